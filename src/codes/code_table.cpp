@@ -2,7 +2,6 @@
 
 #include "config/conversion.h"
 #include "journal/event_table.h"
-#include "link/connection.h"
 
 namespace nodra::codes {
 
@@ -79,11 +78,12 @@ QStringList GridFromCodesText(const QString& text)
     return cells;
 }
 
-bool CodeKeyAccepted(const QString& cellText, QChar key)
+bool CodeKeyAccepted(const QString& cellText, const base::FieldKey& key)
 {
-    if (key == link::kKeyBackspace || key == link::kKeyEnter)
+    using Kind = base::FieldKey::Kind;
+    if (key.is(Kind::Backspace) || key.is(Kind::Enter))
         return true;
-    return config::IsHexText(QStringView(&key, 1)) && cellText.size() < kCodeLength;
+    return key.is(Kind::Character) && config::IsHexText(key.text) && cellText.size() < kCodeLength;
 }
 
 QString ValidateCodeCell(const QString& text)

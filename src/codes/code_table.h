@@ -3,6 +3,7 @@
 // row r for event r + 3, held in the image as block 0208 (320 characters).
 // Defaults, grid <-> codes text and the editing rules of a code cell.
 
+#include "base/field_rule.h"
 #include "config/conversion.h"
 
 #include <QChar>
@@ -40,7 +41,7 @@ QStringList GridFromCodesText(const QString& text);
 
 // Key filter of the code column: 0-9, A-F, a-f, Backspace and Enter pass;
 // while the cell holds four or more characters only Backspace and Enter.
-bool CodeKeyAccepted(const QString& cellText, QChar key);
+bool CodeKeyAccepted(const QString& cellText, const base::FieldKey& key);
 
 // When editing a cell ends: first four characters, upper case, "0" in front
 // up to four ("a" gives "000A", an emptied cell "0000").

@@ -1,6 +1,9 @@
 #include "config/field_rules.h"
 
+#include "codes/code_table.h"
 #include "config/conversion.h"
+#include "config/form_state.h"
+#include "config/win1251.h"
 #include "link/connection.h"
 
 namespace nodra::config {
@@ -8,15 +11,15 @@ namespace nodra::config {
 namespace {
 
 constexpr int kHexFieldLength = 4;
-constexpr int kPasswordDigits = 8;  // the panel keeps eight digit bytes per user
 constexpr int kPauseLimit = 99;
 constexpr int kPollPeriodLimit = 255;
 constexpr int kDeviceCodeLimit = 255;
 
-bool isEditKey(QChar key)
-{
-    return key == link::kKeyBackspace || key == link::kKeyPaste || key == link::kKeyUndo;
-}
+using base::FieldKey;
+
+constexpr int kPauseLength = 2;
+constexpr int kPollPeriodLength = 3;
+constexpr int kDeviceCodeLength = 3;
 
 bool isDigit(QChar c)
 {
@@ -63,16 +66,16 @@ std::optional<qint64> DecimalValue(const QString& text)
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
-bool PasswordKeyAccepted(const QString& text, QChar key)
+bool PasswordKeyAccepted(const QString& text, const FieldKey& key)
 {
-    if (key == link::kKeyBackspace)
+    if (key.is(FieldKey::Kind::Backspace))
         return true;
-    return isDigit(key) && text.size() < kPasswordDigits;
+    return isDigit(key.character()) && text.size() < kPasswordMaxDigits;
 }
 
-bool TelephoneKeyAccepted(QChar key)
+bool TelephoneKeyAccepted(const QString&, const FieldKey& key)
 {
-    return isEditKey(key) || isDialChar(key);
+    return key.isEditing() || isDialChar(key.character());
 }
 
 QString TelephoneChangeRule(const QString& text)
@@ -89,9 +92,9 @@ QString TelephoneLeavingRule(const QString& text)
     return text.toUpper();
 }
 
-bool HexFieldKeyAccepted(QChar key)
+bool HexFieldKeyAccepted(const QString&, const FieldKey& key)
 {
-    return isEditKey(key) || IsHexText(QStringView(&key, 1));
+    return key.isEditing() || (key.is(FieldKey::Kind::Character) && IsHexText(key.text));
 }
 
 QString HexFieldLeavingRule(const QString& text)
@@ -99,9 +102,9 @@ QString HexFieldLeavingRule(const QString& text)
     return padded(text.toUpper(), kHexFieldLength);
 }
 
-bool NumericKeyAccepted(QChar key)
+bool NumericKeyAccepted(const QString&, const FieldKey& key)
 {
-    return isEditKey(key) || key == link::kKeyEnter || isDigit(key);
+    return key.isEditing() || key.is(FieldKey::Kind::Enter) || isDigit(key.character());
 }
 
 QString PauseChangeRule(const QString& text)
@@ -139,6 +142,76 @@ QString DeviceCodeLeavingRule(const QString& text)
     if (!value)
         return QStringLiteral("0");
     return *value > kDeviceCodeLimit ? QString::number(kDeviceCodeLimit) : text;
+}
+
+namespace {
+
+bool isPanelCharacter(QChar c)
+{
+    return c.unicode() >= u' ' && Win1251FromChar(c).has_value();
+}
+
+}  // namespace
+
+bool PanelTextKeyAccepted(const QString&, const FieldKey& key)
+{
+    return key.isEditing() || key.is(FieldKey::Kind::Enter) || isPanelCharacter(key.character());
+}
+
+QString PanelTextChangeRule(const QString& text)
+{
+    QString kept;
+    for (QChar c : text)
+        if (isPanelCharacter(c))
+            kept += c;
+    return kept;
+}
+
+namespace {
+
+// A paste into a code cell keeps its hex digits only; typed keys are
+// filtered before they arrive.
+QString reportCodeChanged(const QString& text)
+{
+    QString kept;
+    for (QChar c : text)
+        if (IsHexText(QStringView(&c, 1)))
+            kept += c;
+    return kept.left(codes::kCodeLength);
+}
+
+}  // namespace
+
+const base::FieldRule& FieldRuleOf(SettingsField field)
+{
+    static const base::FieldRule address = link::AddressFieldRule();
+    static const base::FieldRule password{kPasswordMaxDigits, PasswordKeyAccepted};
+    static const base::FieldRule telephone{kTelephoneMaxLength, TelephoneKeyAccepted, nullptr, TelephoneChangeRule,
+                                           TelephoneLeavingRule};
+    static const base::FieldRule hexWord{kHexFieldLength, HexFieldKeyAccepted, nullptr, nullptr,
+                                         HexFieldLeavingRule};
+    static const base::FieldRule pause{kPauseLength, NumericKeyAccepted, nullptr, PauseChangeRule, PauseLeavingRule};
+    static const base::FieldRule pollPeriod{kPollPeriodLength, NumericKeyAccepted, nullptr, PollPeriodChangeRule,
+                                            PollPeriodLeavingRule};
+    static const base::FieldRule deviceCode{kDeviceCodeLength, NumericKeyAccepted, DeviceCodeKeyCheck, nullptr,
+                                            DeviceCodeLeavingRule};
+    static const base::FieldRule objectText{kObjectTextLength, PanelTextKeyAccepted, nullptr, PanelTextChangeRule};
+    static const base::FieldRule loopText{kLoopTextLength, PanelTextKeyAccepted, nullptr, PanelTextChangeRule};
+    static const base::FieldRule reportCode{codes::kCodeLength, codes::CodeKeyAccepted, nullptr, reportCodeChanged,
+                                            codes::ValidateCodeCell};
+    switch (field) {
+    case SettingsField::Address: return address;
+    case SettingsField::Password: return password;
+    case SettingsField::Telephone: return telephone;
+    case SettingsField::HexWord: return hexWord;
+    case SettingsField::NumberPause: return pause;
+    case SettingsField::PollPeriod: return pollPeriod;
+    case SettingsField::DeviceCodePart: return deviceCode;
+    case SettingsField::ObjectText: return objectText;
+    case SettingsField::LoopText: return loopText;
+    case SettingsField::ReportCode: return reportCode;
+    }
+    return password;
 }
 
 }  // namespace nodra::config

@@ -46,11 +46,11 @@ int BaudIndexOfCode(const QString& code)
     return int(PanelBaudCodes().indexOf(code));
 }
 
-bool AddressKeyAccepted(const QString& text, QChar key)
+bool AddressKeyAccepted(const QString& text, const base::FieldKey& key)
 {
-    if (key == kKeyBackspace || key == kKeyEnter || key == kKeyPaste || key == kKeyUndo)
+    if (key.isEditing() || key.is(base::FieldKey::Kind::Enter))
         return true;
-    const char16_t c = key.unicode();
+    const char16_t c = key.character().unicode();
     const bool digit = c >= u'0' && c <= u'9';
     const bool hexLetter = (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
     if (!digit && !hexLetter)
@@ -84,6 +84,12 @@ QString AddressLeavingRule(const QString& text)
     if (text.size() >= 3)
         return text;
     return QString(3 - text.size(), QLatin1Char('0')) + text;
+}
+
+const base::FieldRule& AddressFieldRule()
+{
+    static const base::FieldRule rule{3, AddressKeyAccepted, nullptr, AddressChangeRule, AddressLeavingRule};
+    return rule;
 }
 
 std::optional<QString> DeviceAddressFromField(const QString& text)

@@ -2,7 +2,8 @@
 // Serial connection settings as the installer enters them: the two baud
 // lists, the panel's baud codes and the rules of the address fields.
 
-#include <QChar>
+#include "base/field_rule.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -29,22 +30,17 @@ int BaudIndex(qint32 baud);
 // -1 when the code is none of the seven.
 int BaudIndexOfCode(const QString& code);
 
-// Keys as the edit fields receive them: typed characters, and the control
-// characters of Backspace, Enter, Ctrl+V and Ctrl+Z.
-inline constexpr QChar kKeyBackspace = QChar(0x08);
-inline constexpr QChar kKeyEnter = QChar(0x0D);
-inline constexpr QChar kKeyPaste = QChar(0x16);  // Ctrl+V
-inline constexpr QChar kKeyUndo = QChar(0x1A);   // Ctrl+Z
-
 // Address fields (Edit17 on the command column, Edit25 on the parameters tab).
 // Key filter: Backspace, Enter, Ctrl+V, Ctrl+Z, 0-9, A-F, a-f; a text that
 // begins with "f" takes no further "f".
-bool AddressKeyAccepted(const QString& text, QChar key);
+bool AddressKeyAccepted(const QString& text, const base::FieldKey& key);
 // Change rule: from two characters on, a decimal value above 254 becomes
 // "254" and a text that is not a decimal number "000".
 QString AddressChangeRule(const QString& text);
 // Leaving rule: padded with zeros to three characters.
 QString AddressLeavingRule(const QString& text);
+// The three rules and the length of three characters, for binding a field.
+const base::FieldRule& AddressFieldRule();
 
 // "ОК": the field's decimal value as the two-digit device address; nothing
 // when the field does not hold a number the panel can have (0 to 254).

@@ -5,29 +5,21 @@
 #include "codes/code_table.h"
 #include "config/codec.h"
 #include "config/defaults.h"
+#include "config/field_rules.h"
 #include "link/connection.h"
 #include "test_registry.h"
 
 #include <QTest>
 
 using namespace nodra::codes;
-using nodra::link::kKeyBackspace;
-using nodra::link::kKeyEnter;
 
 namespace {
 
-// A cell edited key by key, then validated as editing ends.
-QString edited(QString cell, const QString& keys)
+// A cell edited key by key ("\b" Backspace, "\r" Enter), then validated as editing ends.
+QString edited(const QString& cell, const QString& keys)
 {
-    for (QChar key : keys) {
-        if (!CodeKeyAccepted(cell, key))
-            continue;
-        if (key == kKeyBackspace)
-            cell.chop(1);
-        else if (key != kKeyEnter)
-            cell += key;
-    }
-    return ValidateCodeCell(cell);
+    const nodra::base::FieldRule& rule = nodra::config::FieldRuleOf(nodra::config::SettingsField::ReportCode);
+    return rule.afterLeaving(nodra::base::TextAfterTyping(rule, keys, cell));
 }
 
 }  // namespace
@@ -115,7 +107,6 @@ void CodeTableTest::editingACell()
     QFETCH(QString, cell);
     QFETCH(QString, keys);
     QFETCH(QString, result);
-    keys.replace(QLatin1Char('\b'), kKeyBackspace).replace(QLatin1Char('\r'), kKeyEnter);
     QCOMPARE(edited(cell, keys), result);
 }
 

@@ -3,64 +3,47 @@
 
 #include "config/field_rules.h"
 #include "config/labels.h"
+#include "gprs/field_rules.h"
 #include "link/connection.h"
 #include "test_registry.h"
 
 #include <QTest>
+#include <vector>
 
 using namespace nodra::config;
-using nodra::link::kKeyBackspace;
+using nodra::base::FieldKey;
+using nodra::base::FieldRule;
 
 namespace {
 
 enum Field { Password, Telephone, HexField, Pause, PollPeriod, DeviceCode };
 
-QString changed(Field field, const QString& text)
+const FieldRule& rule(Field field)
 {
-    switch (field) {
-    case Telephone: return TelephoneChangeRule(text);
-    case Pause: return PauseChangeRule(text);
-    case PollPeriod: return PollPeriodChangeRule(text);
-    default: return text;
-    }
+    static const SettingsField kinds[] = {SettingsField::Password,    SettingsField::Telephone,
+                                          SettingsField::HexWord,     SettingsField::NumberPause,
+                                          SettingsField::PollPeriod,  SettingsField::DeviceCodePart};
+    return FieldRuleOf(kinds[field]);
 }
 
-bool accepted(Field field, const QString& text, QChar key)
+// Every rule of both tables, the settings tabs' and the communicator's, by name.
+const std::vector<std::pair<const char*, const FieldRule*>>& everyRule()
 {
-    switch (field) {
-    case Password: return PasswordKeyAccepted(text, key);
-    case Telephone: return TelephoneKeyAccepted(key);
-    case HexField: return HexFieldKeyAccepted(key);
-    default: return NumericKeyAccepted(key);
-    }
-}
-
-QString left(Field field, const QString& text)
-{
-    switch (field) {
-    case Telephone: return TelephoneLeavingRule(text);
-    case HexField: return HexFieldLeavingRule(text);
-    case Pause: return PauseLeavingRule(text);
-    case PollPeriod: return PollPeriodLeavingRule(text);
-    case DeviceCode: return DeviceCodeLeavingRule(text);
-    default: return text;
-    }
-}
-
-// Keys typed one by one ("\b" is Backspace): the filter, the device code's
-// check of the text before the key, then the change rule.
-QString typed(Field field, const QString& keys)
-{
-    QString text;
-    for (QChar key : keys) {
-        if (!accepted(field, text, key))
-            continue;
-        if (field == DeviceCode)
-            text = DeviceCodeKeyCheck(text);
-        text = key == kKeyBackspace ? text.chopped(text.isEmpty() ? 0 : 1) : text + key;
-        text = changed(field, text);
-    }
-    return text;
+    static const auto rules = [] {
+        std::vector<std::pair<const char*, const FieldRule*>> all;
+        const char* const settingsNames[] = {"address", "password", "telephone", "hex word", "pause",
+                                             "poll period", "device code", "object text", "loop text",
+                                             "report code"};
+        for (SettingsField field : kSettingsFields)
+            all.emplace_back(settingsNames[int(field)], &FieldRuleOf(field));
+        const char* const gprsNames[] = {"gprs object", "gprs test number", "keep-alive message",
+                                         "keep-alive suffix", "keep-alive period", "access point",
+                                         "local port", "server entry", "alternative number"};
+        for (nodra::gprs::GprsField field : nodra::gprs::kGprsFields)
+            all.emplace_back(gprsNames[int(field)], &nodra::gprs::FieldRuleOf(field));
+        return all;
+    }();
+    return rules;
 }
 
 }  // namespace
@@ -74,6 +57,11 @@ private Q_SLOTS:
     void typing();
     void pasting_data();
     void pasting();
+    void panelTexts_data();
+    void panelTexts();
+    void communicatorFields();
+    void everyKind_data();
+    void everyKind();
     void trackBarLabels();
 };
 
@@ -109,10 +97,9 @@ void FieldRulesTest::typing()
     QFETCH(QString, keys);
     QFETCH(QString, afterTyping);
     QFETCH(QString, afterLeaving);
-    keys.replace(QLatin1Char('\b'), kKeyBackspace);
-    const QString text = typed(field, keys);
+    const QString text = TextAfterTyping(rule(field), keys);
     QCOMPARE(text, afterTyping);
-    QCOMPARE(left(field, text), afterLeaving);
+    QCOMPARE(rule(field).afterLeaving(text), afterLeaving);
 }
 
 // A paste arrives as one change: the change rules catch what the filter cannot.
@@ -137,8 +124,78 @@ void FieldRulesTest::pasting()
     QFETCH(QString, pasted);
     QFETCH(QString, afterChange);
     QFETCH(QString, afterLeaving);
-    QCOMPARE(changed(field, pasted), afterChange);
-    QCOMPARE(left(field, changed(field, pasted)), afterLeaving);
+    const QString text = rule(field).afterChange(pasted);
+    QCOMPARE(text, afterChange);
+    QCOMPARE(rule(field).afterLeaving(text), afterLeaving);
+}
+
+// Text identifiers take what the panel can show and nothing else.
+void FieldRulesTest::panelTexts_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("afterTyping");
+    QTest::newRow("Cyrillic and the number sign") << int(SettingsField::LoopText) << "Этаж №3" << "Этаж №3";
+    QTest::newRow("a character without a panel byte") << int(SettingsField::LoopText) << "Zone\u20ac\u0101 1"
+                                                        << "Zone\u20ac 1";
+    QTest::newRow("a loop text stops at 16") << int(SettingsField::LoopText) << "0123456789ABCDEFG"
+                                             << "0123456789ABCDEF";
+    QTest::newRow("an object text stops at 32") << int(SettingsField::ObjectText) << QString(40, u'x')
+                                                << QString(32, u'x');
+}
+
+void FieldRulesTest::panelTexts()
+{
+    QFETCH(int, field);
+    QFETCH(QString, keys);
+    QFETCH(QString, afterTyping);
+    const FieldRule& textRule = FieldRuleOf(SettingsField(field));
+    QCOMPARE(TextAfterTyping(textRule, keys), afterTyping);
+    QCOMPARE(TextAfterKey(textRule, QString(), FieldKey::Paste(QStringLiteral("A\tB\u0101C"))), QStringLiteral("ABC"));
+}
+
+// The communicator's fields take only what the communicator can store.
+void FieldRulesTest::communicatorFields()
+{
+    using nodra::gprs::GprsField;
+    const auto typedInto = [](GprsField field, const QString& keys) {
+        const FieldRule& fieldRule = nodra::gprs::FieldRuleOf(field);
+        return fieldRule.afterLeaving(TextAfterTyping(fieldRule, keys));
+    };
+    QCOMPARE(typedInto(GprsField::AlternativeNumber, QStringLiteral("a380F5f")), QStringLiteral("A3805"));
+    QCOMPARE(typedInto(GprsField::ObjectNumber, QStringLiteral("a1g23")), QStringLiteral("A123"));
+    QCOMPARE(typedInto(GprsField::TestNumber, QStringLiteral("1x45")), QStringLiteral("14"));
+    QCOMPARE(typedInto(GprsField::KeepAliveMessage, QStringLiteral("5000 182222 9")), QStringLiteral("5000 182222"));
+}
+
+// Whatever the installer types or pastes, every kind of field keeps its
+// length, takes Backspace, and its change and leaving rules are settled after
+// one run: running them again changes nothing.
+void FieldRulesTest::everyKind_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(everyRule().size()); ++i)
+        QTest::newRow(everyRule()[size_t(i)].first) << i;
+}
+
+void FieldRulesTest::everyKind()
+{
+    QFETCH(int, index);
+    const FieldRule& fieldRule = *everyRule()[size_t(index)].second;
+    const QStringList inputs = {QStringLiteral("0123456789"), QStringLiteral("fFfF77"), QStringLiteral("999999"),
+                                QStringLiteral("abcdefgh"),   QStringLiteral("-5 x;:"), QStringLiteral("Объект №1"),
+                                QString(50, u'9'),            QStringLiteral("1\b\b2\r3")};
+    for (const QString& keys : inputs) {
+        for (const QString& text : {TextAfterTyping(fieldRule, keys),
+                                    TextAfterKey(fieldRule, QString(), FieldKey::Paste(keys))}) {
+            if (fieldRule.maxLength > 0)
+                QVERIFY2(text.size() <= fieldRule.maxLength, qPrintable(keys));
+            QCOMPARE(fieldRule.afterChange(text), text);
+            const QString left = fieldRule.afterLeaving(text);
+            QCOMPARE(fieldRule.afterLeaving(left), left);
+            QVERIFY(fieldRule.takes(text, FieldKey::Backspace()));
+        }
+    }
 }
 
 // The value labels, with the units and blanks the tabs show.

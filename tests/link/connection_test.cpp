@@ -12,13 +12,20 @@ namespace {
 // passes the filter, then the change rule runs on the new text.
 QString typed(const QString& keys)
 {
-    QString text;
-    for (QChar key : keys) {
-        if (!AddressKeyAccepted(text, key))
-            continue;
-        text = AddressChangeRule(text + key);
+    return nodra::base::TextAfterTyping(AddressFieldRule(), keys);
+}
+
+// The rows name the editing keys by their control characters.
+nodra::base::FieldKey keyOf(QChar c)
+{
+    using nodra::base::FieldKey;
+    switch (c.unicode()) {
+    case 0x08: return FieldKey::Backspace();
+    case 0x0D: return FieldKey::Enter();
+    case 0x16: return FieldKey::Paste(QString());
+    case 0x1A: return FieldKey::Undo();
+    default: return FieldKey::Typed(c);
     }
-    return text;
 }
 
 }  // namespace
@@ -89,10 +96,10 @@ void ConnectionTest::keyFilter_data()
     QTest::newRow("letter beyond F") << "" << QChar(u'G') << false;
     QTest::newRow("minus") << "" << QChar(u'-') << false;
     QTest::newRow("space") << "" << QChar(u' ') << false;
-    QTest::newRow("backspace") << "12" << kKeyBackspace << true;
-    QTest::newRow("enter") << "12" << kKeyEnter << true;
-    QTest::newRow("ctrl+v") << "" << kKeyPaste << true;
-    QTest::newRow("ctrl+z") << "" << kKeyUndo << true;
+    QTest::newRow("backspace") << "12" << QChar(0x08) << true;
+    QTest::newRow("enter") << "12" << QChar(0x0D) << true;
+    QTest::newRow("ctrl+v") << "" << QChar(0x16) << true;
+    QTest::newRow("ctrl+z") << "" << QChar(0x1A) << true;
     QTest::newRow("F after f") << "f" << QChar(u'F') << false;
     QTest::newRow("digit after f") << "f" << QChar(u'1') << true;
 }
@@ -102,7 +109,7 @@ void ConnectionTest::keyFilter()
     QFETCH(QString, text);
     QFETCH(QChar, key);
     QFETCH(bool, accepted);
-    QCOMPARE(AddressKeyAccepted(text, key), accepted);
+    QCOMPARE(AddressKeyAccepted(text, keyOf(key)), accepted);
 }
 
 void ConnectionTest::deviceAddressFromField_data()
