@@ -1,5 +1,6 @@
 #include "link/serial_port.h"
 
+#include "link/port_access.h"
 #include "link/sim_announce.h"
 
 #include <QElapsedTimer>
@@ -25,11 +26,7 @@ void SerialPort::open()
         const auto error = port_.error();
         const QString text = port_.errorString();
         port_.clearError();
-        if (error == QSerialPort::DeviceNotFoundError || name_.isEmpty())
-            throw PortError(kPortMissing);
-        if (error == QSerialPort::PermissionError)
-            throw PortError(kPortBusy);
-        throw PortError(text);
+        throw PortError(OpenFailureText(error, name_, text, CheckDeviceAccess(name_)));
     }
     const bool lineSet = port_.setBaudRate(baud_) && port_.setDataBits(QSerialPort::Data8)
         && port_.setParity(QSerialPort::NoParity) && port_.setStopBits(QSerialPort::OneStop)
