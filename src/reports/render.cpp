@@ -97,20 +97,22 @@ private:
     }
 
     // The largest size, from the cell's own down, at which the text fits on
-    // one line or, wrapped at blanks, in the cell's height.
+    // one line or wrapped at blanks; failing that, broken inside a word.
     TextFit fitText(const QString& text, const CellStyle& style, const QRectF& inner) const
     {
-        for (double points = style.points; points >= kMinPoints; points -= kPointStep) {
-            const QFont f = font(style, points);
-            const QFontMetricsF metrics(f, &device_);
-            if (metrics.horizontalAdvance(text) <= inner.width() && metrics.height() <= inner.height())
-                return {f, int(style.alignment) | Qt::TextSingleLine, points, true};
-            const int wrapped = int(style.alignment) | Qt::TextWordWrap;
-            const QRectF needed = metrics.boundingRect(inner, wrapped, text);
-            if (needed.width() <= inner.width() && needed.height() <= inner.height())
-                return {f, wrapped, points, true};
+        const int alignment = int(style.alignment);
+        for (const int wrap : {int(Qt::TextWordWrap), int(Qt::TextWrapAnywhere)}) {
+            for (double points = style.points; points >= kMinPoints; points -= kPointStep) {
+                const QFont f = font(style, points);
+                const QFontMetricsF metrics(f, &device_);
+                if (metrics.horizontalAdvance(text) <= inner.width() && metrics.height() <= inner.height())
+                    return {f, alignment | Qt::TextSingleLine, points, true};
+                const QRectF needed = metrics.boundingRect(inner, alignment | wrap, text);
+                if (needed.width() <= inner.width() && needed.height() <= inner.height())
+                    return {f, alignment | wrap, points, true};
+            }
         }
-        return {font(style, kMinPoints), int(style.alignment) | Qt::TextWordWrap, kMinPoints, false};
+        return {font(style, kMinPoints), alignment | Qt::TextWrapAnywhere, kMinPoints, false};
     }
 
     void drawFrame(unsigned sides, const QRectF& box)

@@ -148,7 +148,7 @@ private:
     Band numbers() const
     {
         const QString names[2] = {u"Первый"_qs, u"Второй"_qs};
-        Table dialling({58, 136, 60, 70, 66, 76, 252});
+        Table dialling({58, 160, 60, 70, 66, 76, 228});
         dialling.row(kTallHeader, {Head(u"Номер"_qs), Head(u"Номер телефона"_qs), Head(u"Номер объекта"_qs),
                                    Head(u"Проверка \"Свободно\""_qs), Head(u"Проверка \"Занято\""_qs),
                                    Head(u"Ожидание готовности"_qs), Head(u"Протокол передачи данных"_qs)});
@@ -175,7 +175,7 @@ private:
         caption.row(kHeaderRow, {Head(u"Текстовые идентификаторы, подключение, время и код прибора"_qs)});
         Table texts({238, 120, 120, 120, 120});
         texts.row(kHeaderRow, {Head(u"Объект"_qs), Head(Loop(1)), Head(Loop(2)), Head(Loop(3)), Head(Loop(4))});
-        texts.row(kRow, {Value(var(u"id_obj"_qs)), Value(var(u"id_sh"_qs, 1)), Value(var(u"id_sh"_qs, 2)),
+        texts.row(kTwoLineRow, {Value(var(u"id_obj"_qs)), Value(var(u"id_sh"_qs, 1)), Value(var(u"id_sh"_qs, 2)),
                          Value(var(u"id_sh"_qs, 3)), Value(var(u"id_sh"_qs, 4))});
         const double fifth = kPageWidth / 5;
         Table network({fifth, fifth, fifth, fifth, fifth});

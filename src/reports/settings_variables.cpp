@@ -38,13 +38,6 @@ QString Entry(const QStringList& entries, int index)
     return index >= 0 && index < entries.size() ? entries[index] : QString();
 }
 
-QString NormWithoutCaption(const QString& normText)
-{
-    if (normText.size() > kLongestNormText)
-        return QStringLiteral("неизвестно");
-    return normText.mid(kNormCaptionLength);
-}
-
 class Collector {
 public:
     Collector(ReportVariables& variables) : variables_(variables) {}
@@ -94,7 +87,7 @@ std::optional<ConversionError> LoopMeasurements(Collector& set, const ConfigImag
         set(u"wKZ" + number, label(LoopBar::MaxNorm));
         set(u"poj1_" + number, label(LoopBar::FireLevel));
         set(u"poj2_" + number, label(LoopBar::Fire2Level));
-        set(u"normnorm" + number, NormWithoutCaption(window.currentNorm(locale)));
+        set(u"normnorm" + number, CurrentNormVariable(window.currentNorm(locale)));
     }
     return std::nullopt;
 }
@@ -171,6 +164,13 @@ void Parameters(Collector& set, const ParametersState& p, const clock::ClockCorr
 }
 
 }  // namespace
+
+QString CurrentNormVariable(const QString& normText)
+{
+    if (normText.size() > kLongestNormText)
+        return QStringLiteral("неизвестно");
+    return normText.mid(kNormCaptionLength);
+}
 
 void ReportVariables::set(const QString& name, const QString& value)
 {

@@ -37,6 +37,11 @@ struct SettingsVariablesResult {
     std::optional<config::ConversionError> error;
 };
 
+// "normnorm": the loop window's current norm text without the caption
+// "Текущая норма", or "неизвестно" for a text longer than 24 characters
+// (the text shown before the panel has been read).
+QString CurrentNormVariable(const QString& normText);
+
 // All 148 variables. The locale gives the decimal separator of the loop
 // window's labels and the time format of the test start times.
 SettingsVariablesResult SettingsVariables(const config::FormState& form, const config::ConfigImage& image,
