@@ -40,7 +40,7 @@ QString Entry(const QStringList& entries, int index)
 
 class Collector {
 public:
-    Collector(ReportVariables& variables) : variables_(variables) {}
+    explicit Collector(ReportVariables& variables) : variables_(variables) {}
     void operator()(const QString& name, const QString& value) { variables_.set(name, value); }
     // One variable per loop, "psh1" to "psh4".
     void perLoop(const QString& stem, const std::array<bool, kLoopCount>& on)

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QPrinterInfo>
 #include <QTest>
 #include <QTimer>
 
@@ -67,7 +66,7 @@ void PreviewTest::opensWithThePagesAndCloses_data()
     QTest::newRow("Печать журнала, empty") << 3 << 1;
 }
 
-// This machine has no printer installed: the preview opens all the same.
+// The test machines have no printer installed: the preview opens all the same.
 void PreviewTest::opensWithThePagesAndCloses()
 {
     QFETCH(int, which);
@@ -86,8 +85,6 @@ void PreviewTest::opensWithThePagesAndCloses()
     QVERIFY(shown.opened);
     QCOMPARE(shown.pages, pages);
     QVERIFY(view.messages.isEmpty());
-    if (QPrinterInfo::availablePrinterNames().isEmpty())
-        qInfo("no printer installed");
 }
 
 void PreviewTest::printoutThatCannotBeMadeShowsTheError()

@@ -2,11 +2,11 @@
 // expected pages (read back with pdftotext), tables breaking across pages
 // with their header row, and every text inside its cell.
 
-#include "../config/config_fixture.h"
 #include "reports/render.h"
 #include "reports/settings_report.h"
 #include "reports/table_reports.h"
 #include "pdf_text.h"
+#include "reports_fixture.h"
 #include "test_registry.h"
 
 #include <QBuffer>
@@ -30,15 +30,6 @@ QStringList PdfPages(const reports::Report& report)
     QTemporaryDir dir;
     const QString path = dir.filePath(u"report.pdf"_qs);
     return reports::WritePdf(report, path) ? PdfPageTexts(path) : QStringList();
-}
-
-// The window after "Открыть" of the factory image with these blocks changed.
-config::StartupState Opened(const QStringList& blocks)
-{
-    config::StartupState state = config::Startup();
-    state.image = ImageWith(blocks, state.image);
-    config::DecodeImage(state.image, state.form);
-    return state;
 }
 
 reports::Report Settings(const config::StartupState& state)

@@ -1,8 +1,8 @@
 // The variables of the settings printout: each family computed from the
 // tabs after "Открыть" of a file, including the odd cases of the loops.
 
-#include "../config/config_fixture.h"
 #include "reports/settings_variables.h"
+#include "reports_fixture.h"
 #include "test_registry.h"
 
 #include <QSet>
@@ -10,19 +10,6 @@
 
 using namespace nodra;
 using namespace nodra::test;
-
-namespace {
-
-// The window after "Открыть" of a file holding the factory image with these blocks changed.
-config::StartupState Opened(const QStringList& blocks)
-{
-    config::StartupState state = config::Startup();
-    state.image = ImageWith(blocks, state.image);
-    config::DecodeImage(state.image, state.form);
-    return state;
-}
-
-}  // namespace
 
 class SettingsVariablesTest : public QObject {
     Q_OBJECT

@@ -39,14 +39,6 @@ int WriteReport(Context& context, const reports::Report& report)
     return reports::WritePdf(report, context.options().pdf) ? kSuccess : CannotWrite(context);
 }
 
-int WriteTable(Context& context, const QList<reports::GridRow>& grid,
-               reports::Report (*layout)(const reports::PrintTable&, const QDate&))
-{
-    reports::PrintTable table;
-    table.copyGrid(grid);
-    return WriteReport(context, layout(table, QDate::currentDate()));
-}
-
 }  // namespace
 
 int RunPrintSettings(Context& context)
@@ -75,7 +67,9 @@ int RunPrintCodes(Context& context)
         context.err() << loaded.message << Qt::endl;
         return kUsage;
     }
-    return WriteTable(context, reports::CodeGridRows(startup.form.codes), reports::CodesReport);
+    reports::PrintTable table;
+    table.copyGrid(reports::CodeGridRows(startup.form.codes));
+    return WriteReport(context, reports::CodesReport(table, QDate::currentDate()));
 }
 
 int RunPrintJournal(Context& context)
