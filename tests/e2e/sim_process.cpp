@@ -37,9 +37,10 @@ bool SimProcess::stop()
     return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
 }
 
-CliResult RunCli(const QStringList& arguments)
+CliResult RunCli(const QStringList& arguments, const QProcessEnvironment& environment)
 {
     QProcess cli;
+    cli.setProcessEnvironment(environment);
     cli.start(BinaryDir() + QStringLiteral("/nodra-cli"), arguments);
     cli.waitForFinished(120000);
     return {cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1,

@@ -3,6 +3,7 @@
 // test and ended by its own process id.
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +37,7 @@ struct CliResult {
 };
 
 // Runs nodra-cli with these arguments to its end.
-CliResult RunCli(const QStringList& arguments);
+CliResult RunCli(const QStringList& arguments,
+                 const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
 }  // namespace nodra::test

@@ -25,6 +25,7 @@ struct Options {
     bool addressGiven = false;          // --address was on the line
     QString out;                        // --out FILE
     QString csv;                        // --csv FILE
+    QString pdf;                        // --pdf FILE
 };
 
 // What a command gets: its arguments, the options and the line to the panel.
@@ -66,6 +67,7 @@ struct Command {
     int minArgs;
     int maxArgs;
     Run run;
+    bool paints = false;  // draws pages: needs the fonts of a GUI application
 };
 
 // Parses the whole command line; a usage problem is set in `problem`.
@@ -120,5 +122,13 @@ std::optional<int> OpenInStartedWindow(Context& context, const QString& path, co
 int RunRead(Context& context);
 int RunWrite(Context& context);
 int RunCodesWrite(Context& context);
+
+// The printouts as PDF files (--pdf): a settings file as a window that has
+// just started shows it after "Открыть", a codes file, the panel's journal.
+// Exit 1 when the PDF cannot be written (or the journal cannot be read), 2
+// for bad usage or an input file that is refused.
+int RunPrintSettings(Context& context);
+int RunPrintCodes(Context& context);
+int RunPrintJournal(Context& context);
 
 }  // namespace nodra::cli

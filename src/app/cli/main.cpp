@@ -1,6 +1,9 @@
 #include "app/cli/cli.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <memory>
 
 using namespace nodra::cli;
 
@@ -28,6 +31,9 @@ constexpr Command kCommands[] = {
     {"read", "--out FILE.cn2", 0, 0, RunRead},
     {"write", "FILE.cn2", 1, 1, RunWrite},
     {"codes-write", "FILE.cd2", 1, 1, RunCodesWrite},
+    {"print-settings", "FILE.cn2 --pdf OUT.pdf", 1, 1, RunPrintSettings, true},
+    {"print-codes", "FILE.cd2 --pdf OUT.pdf", 1, 1, RunPrintCodes, true},
+    {"print-journal", "--pdf OUT.pdf", 0, 0, RunPrintJournal, true},
 };
 
 int Usage(const QString& problem)
@@ -42,25 +48,46 @@ int Usage(const QString& problem)
     return kUsage;
 }
 
+const Command* FindCommand(const QString& name)
+{
+    for (const Command& command : kCommands)
+        if (name == QLatin1String(command.name))
+            return &command;
+    return nullptr;
+}
+
+// The printouts need the fonts of a GUI application; with no display (a
+// server, a script over ssh) the offscreen platform serves, unless the
+// caller chose a platform. The other commands need no GUI at all.
+std::unique_ptr<QCoreApplication> MakeApplication(const Command& command, int& argc, char** argv)
+{
+    if (!command.paints)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const CommandLine line = ParseCommandLine(app.arguments().mid(1));
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine line = ParseCommandLine(arguments);
     if (!line.problem.isEmpty())
         return Usage(line.problem);
     if (line.positional.isEmpty())
         return Usage(QString());
     const QString name = line.positional.first();
     const QStringList args = line.positional.mid(1);
-    for (const Command& command : kCommands) {
-        if (name != QLatin1String(command.name))
-            continue;
-        if (args.size() < command.minArgs || args.size() > command.maxArgs)
-            return Usage(QStringLiteral("%1 %2").arg(name, QLatin1String(command.arguments)));
-        Context context(line.options, args);
-        return command.run(context);
-    }
-    return Usage(QStringLiteral("неизвестная команда %1").arg(name));
+    const Command* command = FindCommand(name);
+    if (!command)
+        return Usage(QStringLiteral("неизвестная команда %1").arg(name));
+    if (args.size() < command->minArgs || args.size() > command->maxArgs)
+        return Usage(QStringLiteral("%1 %2").arg(name, QLatin1String(command->arguments)));
+    const auto app = MakeApplication(*command, argc, argv);
+    Context context(line.options, args);
+    return command->run(context);
 }

@@ -57,7 +57,7 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         }
         static const QStringList withValue = {
             QStringLiteral("--port"), QStringLiteral("--baud"), QStringLiteral("--address"),
-            QStringLiteral("--out"), QStringLiteral("--csv"),
+            QStringLiteral("--out"), QStringLiteral("--csv"), QStringLiteral("--pdf"),
         };
         if (!withValue.contains(name)) {
             line.problem = QStringLiteral("неизвестный параметр %1").arg(arg);
@@ -93,6 +93,8 @@ CommandLine ParseCommandLine(const QStringList& arguments)
             line.options.out = value;
         } else if (name == QLatin1String("--csv")) {
             line.options.csv = value;
+        } else if (name == QLatin1String("--pdf")) {
+            line.options.pdf = value;
         }
     }
     return line;

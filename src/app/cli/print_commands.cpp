@@ -1,0 +1,98 @@
+// The printouts without a window: the pages the print preview shows,
+// written as PDF files.
+
+#include "app/cli/cli.h"
+
+#include "codes/codes_file.h"
+#include "config/settings_file.h"
+#include "journal/journal_transfer.h"
+#include "reports/render.h"
+#include "reports/settings_report.h"
+#include "reports/table_reports.h"
+
+#include <QDate>
+#include <QSaveFile>
+
+namespace nodra::cli {
+
+namespace {
+
+// Decimal commas and times as on a Russian desktop, as `show` prints them.
+const QLocale kPrintLocale(QLocale::Russian);
+
+bool NeedPdf(Context& context)
+{
+    if (!context.options().pdf.isEmpty())
+        return true;
+    context.err() << QStringLiteral("nodra-cli: нужен параметр --pdf FILE.pdf") << Qt::endl;
+    return false;
+}
+
+int CannotWrite(Context& context)
+{
+    context.err() << QStringLiteral("Не удалось записать файл ") << context.options().pdf << Qt::endl;
+    return kFailed;
+}
+
+int WriteReport(Context& context, const reports::Report& report)
+{
+    return reports::WritePdf(report, context.options().pdf) ? kSuccess : CannotWrite(context);
+}
+
+}  // namespace
+
+int RunPrintSettings(Context& context)
+{
+    if (!NeedPdf(context))
+        return kUsage;
+    config::StartupState startup = config::Startup();
+    if (const auto status = OpenInStartedWindow(context, context.args()[0], startup))
+        return *status;
+    const reports::SettingsReportResult built =
+        reports::BuildSettingsReport(startup.form, startup.image, kPrintLocale, QDate::currentDate());
+    if (built.error) {
+        context.err() << built.error->message() << Qt::endl;
+        return kUsage;
+    }
+    return WriteReport(context, built.report);
+}
+
+int RunPrintCodes(Context& context)
+{
+    if (!NeedPdf(context))
+        return kUsage;
+    config::StartupState startup = config::Startup();
+    const config::FileOutcome loaded = codes::LoadCodesFile(context.args()[0], startup.form.codes, startup.image);
+    if (!loaded.ok) {
+        context.err() << loaded.message << Qt::endl;
+        return kUsage;
+    }
+    reports::PrintTable table;
+    table.copyGrid(reports::CodeGridRows(startup.form.codes));
+    return WriteReport(context, reports::CodesReport(table, QDate::currentDate()));
+}
+
+int RunPrintJournal(Context& context)
+{
+    if (!NeedPdf(context))
+        return kUsage;
+    // Nothing is asked of the panel for a file that cannot be made.
+    QSaveFile pdf(context.options().pdf);
+    if (!pdf.open(QIODevice::WriteOnly))
+        return CannotWrite(context);
+    if (!context.preparePort())
+        return kFailed;
+    CancelOnInterrupt(context);
+    journal::JournalList list;
+    const journal::JournalReadResult read = journal::ReadJournal(context.link(), context.view(), list);
+    using Outcome = journal::JournalReadResult::Outcome;
+    if (read.outcome != Outcome::Read && read.outcome != Outcome::Empty)
+        return kFailed;
+    reports::PrintTable table;
+    table.copyGrid(reports::JournalGridRows(read.rows));
+    if (!reports::WritePdf(reports::JournalReport(table, QDate::currentDate()), pdf) || !pdf.commit())
+        return CannotWrite(context);
+    return kSuccess;
+}
+
+}  // namespace nodra::cli

@@ -1,0 +1,18 @@
+#pragma once
+// The codes and journal printouts: the print table as three columns, the
+// third ("Примечание") left empty for handwritten remarks, breaking across
+// pages with the header row on each.
+
+#include "reports/print_table.h"
+#include "reports/report_layout.h"
+
+#include <QDate>
+
+namespace nodra::reports {
+
+// "Событие", "Код", "Примечание": 300, 80 and 300 units wide.
+Report CodesReport(const PrintTable& table, const QDate& date);
+// "№", "Событие", "Примечание": 80, 300 and 300 units wide.
+Report JournalReport(const PrintTable& table, const QDate& date);
+
+}  // namespace nodra::reports
