@@ -48,7 +48,10 @@ CodesTab::CodesTab(QWidget* parent)
     note->setWordWrap(true);
     note->setForegroundRole(QPalette::PlaceholderText);
 
-    auto* side = new QVBoxLayout;
+    auto* sideColumn = new QWidget(this);
+    sideColumn->setFixedWidth(kSideColumnWidth);
+    auto* side = new QVBoxLayout(sideColumn);
+    side->setContentsMargins(0, 0, 0, 0);
     side->addWidget(table);
     side->addWidget(panel);
     side->addWidget(file);
@@ -58,7 +61,7 @@ CodesTab::CodesTab(QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(CodeGrid);
     layout->addSpacing(12);
-    layout->addLayout(side);
+    layout->addWidget(sideColumn);
     layout->addStretch();
 
     connect(AdvGlowButton16, &QPushButton::clicked, this, &CodesTab::standardCodesRequested);

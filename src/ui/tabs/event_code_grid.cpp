@@ -10,7 +10,6 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QStyledItemDelegate>
 
 namespace nodra::ui {
 
@@ -23,9 +22,9 @@ constexpr int kCodeWidth = 60;
 
 // The code cell's editor: bound to the report code's rule; what it holds
 // when editing ends is validated into the cell.
-class EventCodeGrid::CodeCellDelegate : public QStyledItemDelegate {
+class EventCodeGrid::CodeCellDelegate : public EventColourDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using EventColourDelegate::EventColourDelegate;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
     {

@@ -9,8 +9,18 @@ namespace nodra::ui {
 namespace {
 
 constexpr int kRowPadding = 6;  // pixels above and below the text of a row
+const QColor kSelection(204, 228, 247);  // light, so that an event's colour stays readable on it
 
 }  // namespace
+
+void EventColourDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QVariant colour = index.data(Qt::ForegroundRole);
+    const QColor text = colour.isValid() ? colour.value<QBrush>().color() : option->palette.color(QPalette::Text);
+    option->palette.setColor(QPalette::HighlightedText, text);
+    option->palette.setColor(QPalette::Highlight, kSelection);
+}
 
 QColor ColourOf(journal::Rgb rgb)
 {
@@ -31,6 +41,7 @@ void SetUpEventGrid(QTableWidget* grid, const QStringList& headers, std::initial
         grid->setColumnWidth(column++, width);
         total += width;
     }
+    grid->setItemDelegate(new EventColourDelegate(grid));
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + kRowPadding);

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <QTableWidgetItem>
 #include <initializer_list>
 #include <optional>
@@ -16,6 +17,16 @@ class QTableWidget;
 namespace nodra::ui {
 
 QColor ColourOf(journal::Rgb rgb);
+
+// Draws a grid's cells with a light selection on which a selected cell keeps
+// its event's colour.
+class EventColourDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
 
 // Header texts centred, column widths in pixels, no row header, rows as
 // high as the font asks, the last column's right edge at the grid's own.

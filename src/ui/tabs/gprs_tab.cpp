@@ -201,7 +201,7 @@ QWidget* GprsTab::buildSimGroup(int sim)
             makeField(group, QStringLiteral("AdvEdit_LocalPort") + suffix, GprsField::LocalPort, kLocalPortWidth, true);
         fields.localPort->setAccessibleName(name + QStringLiteral(", локальный порт"));
         grid->addWidget(fields.entry, 3 + server, 0);
-        grid->addWidget(fields.localPort, 3 + server, 1);
+        grid->addWidget(fields.localPort, 3 + server, 1, Qt::AlignHCenter);
     }
     grid->setColumnStretch(0, 1);
     return group;

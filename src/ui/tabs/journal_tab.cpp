@@ -62,7 +62,10 @@ JournalTab::JournalTab(QWidget* parent)
     listLayout->addWidget(SaveJournalButton);
     listLayout->addWidget(AdvGlowButton4);
 
-    auto* side = new QVBoxLayout;
+    auto* sideColumn = new QWidget(this);
+    sideColumn->setFixedWidth(kSideColumnWidth);
+    auto* side = new QVBoxLayout(sideColumn);
+    side->setContentsMargins(0, 0, 0, 0);
     side->addWidget(panel);
     side->addWidget(list);
     side->addStretch();
@@ -70,7 +73,7 @@ JournalTab::JournalTab(QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(StringGrid1);
     layout->addSpacing(12);
-    layout->addLayout(side);
+    layout->addWidget(sideColumn);
     layout->addStretch();
 
     connect(AdvGlowButton2, &QPushButton::clicked, this, &JournalTab::readJournalRequested);

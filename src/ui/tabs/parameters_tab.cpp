@@ -23,6 +23,7 @@ using config::SettingsField;
 
 // Wide enough for three digits and the field's margins.
 constexpr int kThreeDigitWidth = 44;
+constexpr int kBaudListWidth = 90;
 
 QLineEdit* makeField(QWidget* parent, const QString& name, SettingsField rule)
 {
@@ -108,6 +109,8 @@ ParametersTab::ParametersTab(QWidget* parent)
     ComboBox13->setObjectName(QStringLiteral("ComboBox13"));
     ComboBox13->addItems(link::PanelBaudEntries());
     ComboBox13->setCurrentIndex(link::kDefaultBaudIndex);
+    ComboBox13->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ComboBox13->setMinimumWidth(kBaudListWidth);
     auto* network = new QGroupBox(QStringLiteral("Подключение"), this);
     auto* networkLayout = new QVBoxLayout(network);
     networkLayout->addWidget(CheckBox52);

@@ -10,6 +10,9 @@ class QWidget;
 
 namespace nodra::ui {
 
+// The button column beside a grid ("Коды", "Журнал"), in pixels.
+inline constexpr int kSideColumnWidth = 230;
+
 // A push button whose hint is its tooltip (and its accessible description).
 QPushButton* MakeButton(QWidget* parent, const char* objectName, const QString& caption, const QString& hint = {});
 
