@@ -21,8 +21,10 @@ inline void TypeIntoFocus(const QString& keys)
             QTest::keyClick(target, Qt::Key_Return);
         else if (c == u'\t')
             QTest::keyClick(target, Qt::Key_Tab);
-        else
+        else if (c.unicode() < 0x80)
             QTest::keyClicks(target, QString(c));
+        else  // keyClicks knows Latin keys only; a Cyrillic key carries its letter as its code
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
         QCoreApplication::processEvents();
     }
 }
