@@ -5,10 +5,8 @@
 #include "ui/tabs/tab_builders.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace nodra::ui {
 
@@ -27,54 +25,22 @@ CodesTab::CodesTab(QWidget* parent)
 {
     setObjectName(QStringLiteral("TabSheet6"));
 
-    auto* table = new QGroupBox(QStringLiteral("Таблица кодов"), this);
-    auto* tableLayout = new QVBoxLayout(table);
-    tableLayout->addWidget(AdvGlowButton16);
-    tableLayout->addWidget(AdvGlowButton15);
-
-    auto* panel = new QGroupBox(QStringLiteral("Прибор"), this);
-    auto* panelLayout = new QVBoxLayout(panel);
-    panelLayout->addWidget(AdvGlowButton24);
-
-    auto* file = new QGroupBox(QStringLiteral("Файл кодов"), this);
-    auto* fileLayout = new QVBoxLayout(file);
-    fileLayout->addWidget(AdvGlowButton21);
-    fileLayout->addWidget(AdvGlowButton22);
-
     auto* note = new QLabel(QStringLiteral("Коды событий, которые прибор передаёт на пульт. "
                                            "Код — четыре шестнадцатеричные цифры (0-9, A-F); "
                                            "первая цифра 1 — событие, 3 — его восстановление."),
                             this);
     note->setWordWrap(true);
     note->setForegroundRole(QPalette::PlaceholderText);
-
-    auto* sideColumn = new QWidget(this);
-    sideColumn->setFixedWidth(kSideColumnWidth);
-    auto* side = new QVBoxLayout(sideColumn);
-    side->setContentsMargins(0, 0, 0, 0);
-    side->addWidget(table);
-    side->addWidget(panel);
-    side->addWidget(file);
-    side->addWidget(note);
-    side->addStretch();
-
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(CodeGrid);
-    layout->addSpacing(12);
-    layout->addWidget(sideColumn);
-    layout->addStretch();
+    LayOutGridPage(this, CodeGrid,
+                   {MakeStack(this, QStringLiteral("Таблица кодов"), {AdvGlowButton16, AdvGlowButton15}),
+                    MakeStack(this, QStringLiteral("Прибор"), {AdvGlowButton24}),
+                    MakeStack(this, QStringLiteral("Файл кодов"), {AdvGlowButton21, AdvGlowButton22}), note});
 
     connect(AdvGlowButton16, &QPushButton::clicked, this, &CodesTab::standardCodesRequested);
     connect(AdvGlowButton15, &QPushButton::clicked, this, &CodesTab::zeroCodesRequested);
     connect(AdvGlowButton24, &QPushButton::clicked, this, &CodesTab::writeCodesRequested);
-    connect(AdvGlowButton21, &QPushButton::clicked, this, [this] {
-        if (const auto path = ChooseCodesFileToOpen(this))
-            Q_EMIT openCodesRequested(*path);
-    });
-    connect(AdvGlowButton22, &QPushButton::clicked, this, [this] {
-        if (const auto chosen = ChooseCodesFileToSave(this))
-            Q_EMIT saveCodesRequested(*chosen);
-    });
+    HandOnChosenFile(AdvGlowButton21, ChooseCodesFileToOpen, this, &CodesTab::openCodesRequested);
+    HandOnChosenFile(AdvGlowButton22, ChooseCodesFileToSave, this, &CodesTab::saveCodesRequested);
 }
 
 void CodesTab::load(const codes::CodesState& state)

@@ -96,14 +96,8 @@ GprsTab::GprsTab(QWidget* parent)
             [this](const QString& object) { EDIT_Test->setText(gprs::KeepAliveForObject(object)); });
     connect(ButtonRead, &QPushButton::clicked, this, &GprsTab::readRequested);
     connect(ButtonWrite, &QPushButton::clicked, this, &GprsTab::writeRequested);
-    connect(PNGButton_Open, &QPushButton::clicked, this, [this] {
-        if (const auto chosen = ChooseCommunicatorFileToOpen(this))
-            Q_EMIT openRequested(*chosen);
-    });
-    connect(PNGButton_Save, &QPushButton::clicked, this, [this] {
-        if (const auto chosen = ChooseCommunicatorFileToSave(this))
-            Q_EMIT saveRequested(*chosen);
-    });
+    HandOnChosenFile(PNGButton_Open, ChooseCommunicatorFileToOpen, this, &GprsTab::openRequested);
+    HandOnChosenFile(PNGButton_Save, ChooseCommunicatorFileToSave, this, &GprsTab::saveRequested);
 
     load(gprs::GprsState{});
 }

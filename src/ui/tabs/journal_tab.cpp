@@ -5,12 +5,10 @@
 #include "ui/tabs/tab_builders.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace nodra::ui {
 
@@ -52,39 +50,16 @@ JournalTab::JournalTab(QWidget* parent)
     // The print goes through the main window's print menu ("Печать журнала").
     AdvGlowButton4->hide();
 
-    auto* panel = new QGroupBox(QStringLiteral("Журнал прибора"), this);
-    auto* panelLayout = new QVBoxLayout(panel);
-    panelLayout->addWidget(AdvGlowButton2);
-    panelLayout->addWidget(AdvGlowButton3);
-
-    auto* list = new QGroupBox(QStringLiteral("Прочитанный список"), this);
-    auto* listLayout = new QVBoxLayout(list);
-    listLayout->addWidget(SaveJournalButton);
-    listLayout->addWidget(AdvGlowButton4);
-
-    auto* sideColumn = new QWidget(this);
-    sideColumn->setFixedWidth(kSideColumnWidth);
-    auto* side = new QVBoxLayout(sideColumn);
-    side->setContentsMargins(0, 0, 0, 0);
-    side->addWidget(panel);
-    side->addWidget(list);
-    side->addStretch();
-
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(StringGrid1);
-    layout->addSpacing(12);
-    layout->addWidget(sideColumn);
-    layout->addStretch();
+    LayOutGridPage(this, StringGrid1,
+                   {MakeStack(this, QStringLiteral("Журнал прибора"), {AdvGlowButton2, AdvGlowButton3}),
+                    MakeStack(this, QStringLiteral("Прочитанный список"), {SaveJournalButton, AdvGlowButton4})});
 
     connect(AdvGlowButton2, &QPushButton::clicked, this, &JournalTab::readJournalRequested);
     connect(AdvGlowButton3, &QPushButton::clicked, this, [this] {
         if (clearQuestion_(this))
             Q_EMIT clearJournalRequested();
     });
-    connect(SaveJournalButton, &QPushButton::clicked, this, [this] {
-        if (const auto path = ChooseJournalFileToSave(this))
-            Q_EMIT saveJournalRequested(*path);
-    });
+    HandOnChosenFile(SaveJournalButton, ChooseJournalFileToSave, this, &JournalTab::saveJournalRequested);
     connect(AdvGlowButton4, &QPushButton::clicked, this, &JournalTab::printJournalRequested);
 
     showRows({});
