@@ -23,6 +23,7 @@ private Q_SLOTS:
     void initTestCase() { test::ApplyProgramLook(); }
     void typingInTheCodeColumn_data();
     void typingInTheCodeColumn();
+    void codeBeingTypedCounts();
     void namesCannotBeEdited();
     void eventsInTheirColours();
     void roundTrip_data();
@@ -67,6 +68,18 @@ void CodesTabTest::typingInTheCodeColumn()
     test::TypeIntoFocus(keys);
     QCOMPARE(grid->item(28, EventCodeGrid::kCodeColumn)->text(), shown);
     QCOMPARE(tab.state().cells[28], shown);
+}
+
+// A button of the command column may ask for the codes while a cell is still open.
+void CodesTabTest::codeBeingTypedCounts()
+{
+    ui::CodesTab tab;
+    test::ShowActive(tab);
+    tab.grid()->setCurrentCell(5, EventCodeGrid::kCodeColumn);
+    tab.grid()->setFocus();
+    test::TypeIntoFocus(QStringLiteral("\b\b\b\b2b"));
+    QVERIFY(tab.grid()->openEditor());
+    QCOMPARE(tab.state().cells[5], QStringLiteral("002B"));
 }
 
 void CodesTabTest::namesCannotBeEdited()

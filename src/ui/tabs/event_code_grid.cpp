@@ -66,6 +66,7 @@ EventCodeGrid::EventCodeGrid(QWidget* parent) : QTableWidget(parent), delegate_(
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::SelectedClicked);
     setCurrentCell(0, kCodeColumn);
+    setAccessibleName(QStringLiteral("Коды событий"));
 }
 
 QStringList EventCodeGrid::reportCodes() const
@@ -74,6 +75,9 @@ QStringList EventCodeGrid::reportCodes() const
     cells.reserve(rowCount());
     for (int row = 0; row < rowCount(); ++row)
         cells << item(row, kCodeColumn)->text();
+    // A code still being typed counts as if its editing had ended.
+    if (const QLineEdit* editor = openEditor(); editor && currentIndex().isValid())
+        cells[currentRow()] = codes::ValidateCodeCell(editor->text());
     return cells;
 }
 

@@ -21,7 +21,8 @@ public:
 
     explicit EventCodeGrid(QWidget* parent = nullptr);
 
-    // Column "Код", rows 1 to 80, as the cells hold them.
+    // Column "Код", rows 1 to 80, as the cells hold them; a code being
+    // typed as it will stand when its editing ends.
     QStringList reportCodes() const;
     void setReportCodes(const QStringList& cells);
 
