@@ -1,0 +1,77 @@
+#pragma once
+// The program's file dialogs, one function per dialog: each shows its dialog
+// modally and returns the path the installer chose, or nothing when the
+// dialog was cancelled. What a dialog looks like (title, starting folder,
+// preset name, filter, default extension, overwrite question) is plain data,
+// so that tests read it, and a test puts its own chooser in place of the
+// modal dialog with ScopedFileChooser.
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace nodra::ui {
+
+struct FileDialog {
+    enum class Mode { Open, Save };
+
+    Mode mode = Mode::Open;
+    QString title;          // the window title
+    QString folder;         // where the dialog starts; empty: where the last one ended
+    QString presetName;     // the file name it shows at first
+    QString filter;         // one entry, "Коды (*.cd2)"
+    QString defaultSuffix;  // added to a name typed without extension; empty: none
+    bool confirmOverwrite = true;  // a save asks before it replaces a file
+
+    friend bool operator==(const FileDialog&, const FileDialog&) = default;
+};
+
+// Journal lists saved by "Сохранить журнал"; the same file `nodra-cli journal --csv` writes.
+inline const QString kJournalFileFilter = QStringLiteral("Журнал (*.csv)");
+inline const QString kJournalDefaultName = QStringLiteral("Nodra2Journal");
+
+// The dialogs as data. The communicator's open dialog starts in the
+// program's folder, where its files must lie.
+FileDialog SettingsOpenDialog();
+FileDialog SettingsSaveDialog();
+FileDialog CodesOpenDialog();
+FileDialog CodesSaveDialog();
+FileDialog CommunicatorOpenDialog(const QString& programFolder);
+FileDialog CommunicatorSaveDialog(const QString& currentFolder);
+FileDialog JournalSaveDialog();
+
+// "Открыть" / "Сохранить" of the command column: a settings file (.cn2).
+std::optional<QString> ChooseSettingsFileToOpen(QWidget* parent);
+std::optional<QString> ChooseSettingsFileToSave(QWidget* parent);
+// "Открыть" / "Сохранить" of the "Коды" tab: a codes file (.cd2).
+std::optional<QString> ChooseCodesFileToOpen(QWidget* parent);
+std::optional<QString> ChooseCodesFileToSave(QWidget* parent);
+// "Открыть GPRS настройки" / "Сохранить GPRS настройки": the file the
+// installer picked; only its name counts, joined to the program's folder
+// (gprs::CommunicatorFilePath).
+std::optional<QString> ChooseCommunicatorFileToOpen(QWidget* parent);
+std::optional<QString> ChooseCommunicatorFileToSave(QWidget* parent);
+// "Сохранить журнал": a CSV file.
+std::optional<QString> ChooseJournalFileToSave(QWidget* parent);
+
+// Shows one dialog modally.
+std::optional<QString> ShowFileDialog(QWidget* parent, const FileDialog& dialog);
+
+using FileChooser = std::function<std::optional<QString>(const FileDialog& dialog)>;
+
+// While it lives, every Choose... function asks this chooser instead of
+// showing a dialog; the one before it comes back when it goes.
+class ScopedFileChooser {
+public:
+    explicit ScopedFileChooser(FileChooser chooser);
+    ~ScopedFileChooser();
+    ScopedFileChooser(const ScopedFileChooser&) = delete;
+    ScopedFileChooser& operator=(const ScopedFileChooser&) = delete;
+
+private:
+    FileChooser previous_;
+};
+
+}  // namespace nodra::ui
