@@ -83,12 +83,14 @@ QPalette LookPalette()
 
 void ApplyLook(QApplication& app)
 {
-    app.setStyle(new LookStyle);
+    if (!qobject_cast<LookStyle*>(app.style()))
+        app.setStyle(new LookStyle);
     app.setPalette(LookPalette());
     QFont font(kFontFamily, kFontPointSize);
     font.setStyleHint(QFont::SansSerif);
     app.setFont(font);
-    app.installEventFilter(new HintDuration(&app));
+    if (!app.findChild<HintDuration*>(QString(), Qt::FindDirectChildrenOnly))
+        app.installEventFilter(new HintDuration(&app));
     app.setWindowIcon(ApplicationIcon());
 }
 

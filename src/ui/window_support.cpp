@@ -12,6 +12,14 @@ void CenterOver(QWidget* window, const QWidget* anchor)
     const QRect area = screen ? screen->availableGeometry() : QRect();
     const QRect over = anchor && anchor->isVisible() ? anchor->frameGeometry() : area;
     QRect frame = window->frameGeometry();
+    if (!window->testAttribute(Qt::WA_WState_Created) && anchor) {
+        // The frame is known only once the window exists: until then the
+        // main window's frame is the best guess.
+        const QRect anchorFrame = anchor->frameGeometry();
+        const QRect anchorClient = anchor->geometry();
+        frame.adjust(anchorFrame.left() - anchorClient.left(), anchorFrame.top() - anchorClient.top(),
+                     anchorFrame.right() - anchorClient.right(), anchorFrame.bottom() - anchorClient.bottom());
+    }
     frame.moveCenter(over.center());
     if (area.isValid()) {
         // A window that has grown for a long line stays on the screen.
