@@ -19,7 +19,8 @@ namespace {
 
 constexpr int kAddressLength = 3;   // 000 to 254
 constexpr QSize kIconSize{24, 24};
-constexpr int kIconButtonHeight = 32;
+constexpr int kRowHeight = 26;          // buttons, lists and the field: easy to hit
+constexpr int kIconButtonHeight = 34;
 constexpr int kAddressFieldWidth = 44;  // three digits with room to spare
 constexpr int kGroupGap = 6;        // at least this around the rule between two groups
 const QColor kColumnColour(0xe9, 0xee, 0xf4);
@@ -38,6 +39,7 @@ QPushButton* TextButton(const QString& caption, const QString& name, const QStri
     auto* button = Named(new QPushButton(caption, parent), name, hint);
     button->setAccessibleDescription(hint);
     button->setAutoDefault(false);
+    button->setFixedHeight(kRowHeight);
     return button;
 }
 
@@ -46,6 +48,7 @@ QComboBox* List(const QString& name, const QString& hint, QWidget* parent)
 {
     auto* list = Named(new QComboBox(parent), name, hint);
     list->setAccessibleName(hint);
+    list->setFixedHeight(kRowHeight);
     return list;
 }
 
@@ -129,7 +132,7 @@ CommandColumn::CommandColumn(QWidget* parent) : QFrame(parent)
     connect(RzBmpButton3, &QToolButton::clicked, this, &CommandColumn::exitRequested);
     connect(RzBmpButton2, &QToolButton::clicked, this, &CommandColumn::aboutRequested);
 
-    Edit17->setFixedWidth(kAddressFieldWidth);
+    Edit17->setFixedSize(kAddressFieldWidth, kRowHeight);
     auto* address = new QHBoxLayout;
     address->setSpacing(4);
     address->addWidget(Edit17);

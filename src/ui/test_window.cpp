@@ -16,20 +16,25 @@ namespace nodra::ui {
 namespace {
 
 constexpr int kShortFieldWidth = 70;  // a count or an address: a few hex digits
+constexpr int kButtonWidth = 110;     // the widest caption, "Сброс Прибора", with room
 
 QPushButton* MakeButton(const QString& caption, const QString& name, QWidget* parent)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setAutoDefault(false);
-    button->setMinimumWidth(90);
+    button->setMinimumWidth(kButtonWidth);
     return button;
 }
 
-QLineEdit* MakeField(const QString& name, QWidget* parent)
+QLineEdit* MakeField(QWidget* parent)
 {
+    // Hex digits line up in a fixed-width font.
     auto* field = new QLineEdit(parent);
-    field->setObjectName(name);
+    QFont hex(QStringLiteral("Liberation Mono"));
+    hex.setStyleHint(QFont::Monospace);
+    hex.setPointSize(field->font().pointSize());
+    field->setFont(hex);
     return field;
 }
 
@@ -100,7 +105,7 @@ QGroupBox* TestWindow::makeGroup(const QString& title, QLineEdit** fields, QPush
 {
     auto* group = new QGroupBox(title, this);
     for (int i = 0; i < 5; ++i)
-        fields[i] = MakeField({}, group);
+        fields[i] = MakeField(group);
     fields[2]->setReadOnly(true);
     *read = MakeButton(QStringLiteral("Читать"), {}, group);
     *write = MakeButton(QStringLiteral("Записать"), {}, group);
@@ -115,7 +120,7 @@ QGroupBox* TestWindow::makeGroup(const QString& title, QLineEdit** fields, QPush
     AddLabelled(grid, 0, 0, QStringLiteral("Байты"), fields[0]);
     AddLabelled(grid, 0, 2, QStringLiteral("Адрес"), fields[1]);
     grid->addWidget(*read, 0, 5);
-    AddLabelled(grid, 1, 0, QStringLiteral("Полученные данные"), fields[2], 4);
+    AddLabelled(grid, 1, 0, QStringLiteral("Полученные данные"), fields[2], 5);
     AddLabelled(grid, 2, 0, QStringLiteral("Адрес"), fields[3]);
     AddLabelled(grid, 2, 2, QStringLiteral("Данные"), fields[4], 2);
     grid->addWidget(*write, 2, 5);

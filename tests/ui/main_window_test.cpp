@@ -3,6 +3,7 @@
 #include "ui/command_column.h"
 #include "ui/main_window.h"
 #include "ui/message_window.h"
+#include "ui/tab_sound.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void tabOrder();
     void menus();
     void tabSoundOncePerChange();
+    void tabSoundNeverWaits();
     void help_data();
     void help();
     void pageTakesItsTab();
@@ -51,6 +53,7 @@ void MainWindowTest::frame()
     ui::MainWindow window;
     QCOMPARE(window.windowTitle(), QStringLiteral("Нодра-1/2 Конфигуратор (v.1.3.1) "));
     QCOMPARE(window.objectName(), QStringLiteral("Form1"));
+    QCOMPARE(test::AccessibleName(&window), window.windowTitle());
     QCOMPARE(window.size(), QSize(906, 503));
     QCOMPARE(window.minimumSize(), window.maximumSize());
     QVERIFY(!window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
@@ -192,6 +195,23 @@ void MainWindowTest::tabSoundOncePerChange()
     QTest::keyClick(bar, Qt::Key_Right);
     QCOMPARE(window.pages()->currentIndex(), int(ui::Tab::Parameters));
     QCOMPARE(played, 2);
+}
+
+// The real sound: without an audio device it is silently skipped, and
+// playing it again at once (a quick second tab change) starts it anew.
+void MainWindowTest::tabSoundNeverWaits()
+{
+    // A short, mono WAVE embedded in the program.
+    QFile wave(QUrl(ui::kTabSoundResource).path().prepend(u':'));
+    QVERIFY(wave.open(QIODevice::ReadOnly));
+    const QByteArray bytes = wave.readAll();
+    QVERIFY(bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WAVE");
+    QVERIFY(bytes.size() < 10000);
+
+    ui::TabSound sound;
+    sound.play();
+    sound.play();
+    QCoreApplication::processEvents();
 }
 
 // The manual: "Файл справки не найден" when it is not in the current

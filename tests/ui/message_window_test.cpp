@@ -34,6 +34,7 @@ void MessageWindowTest::lastKindsPictureOnly()
     test::OnModal([&](QWidget* modal) {
         QCOMPARE(modal, &window);
         QVERIFY(window.picture(MessageKind::Error)->isVisible());
+        QVERIFY(!window.picture(MessageKind::Error)->pixmap().isNull());
         QVERIFY(!window.picture(MessageKind::Confirmation)->isVisible());
         QVERIFY(!window.picture(MessageKind::Information)->isVisible());
         QCOMPARE(window.windowTitle(), QStringLiteral("Информация"));

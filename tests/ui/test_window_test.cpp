@@ -33,6 +33,10 @@ void TestWindowTest::eepromRead()
     ui::TestWindow window(bench.link);
     window.show();
     QCOMPARE(window.windowTitle(), QStringLiteral("Test"));
+    // A screen reader names each field by its label.
+    QCOMPARE(test::AccessibleName(window.Edit1), QStringLiteral("Байты"));
+    QCOMPARE(test::AccessibleName(window.Edit3), QStringLiteral("Полученные данные"));
+    QCOMPARE(test::AccessibleName(window.Edit10), QStringLiteral("Данные"));
     window.Edit1->setText(QStringLiteral("04"));
     window.Edit2->setText(QStringLiteral("0062"));
     QTest::mouseClick(window.AdvGlowButton1, Qt::LeftButton);
