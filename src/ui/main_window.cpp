@@ -162,6 +162,7 @@ void MainWindow::showEvent(QShowEvent* event)
     column_->ComboBox1->setFocus();
     if (!shownOnce_) {
         shownOnce_ = true;
+        CenterOver(this, nullptr);
         fade_->start(0, kFadeIn);
     }
 }

@@ -3,7 +3,6 @@
 #include "ui_fixture.h"
 #include "ui/plain_message.h"
 
-#include <QMessageBox>
 #include <QTest>
 #include <functional>
 
@@ -40,11 +39,7 @@ void PlainMessageTest::uncaughtErrorShown()
     QFETCH(QString, text);
     QString shown;
     bool seen = false;
-    test::OnModal([&](QWidget* modal) {
-        if (auto* box = qobject_cast<QMessageBox*>(modal))
-            shown = box->text();
-        QTest::keyClick(modal, Qt::Key_Return);
-    }, &seen);
+    test::OnPlainMessage(&shown, &seen);
     QCOMPARE(ui::DeliverReportingErrors(handler), false);
     QVERIFY(seen);
     QCOMPARE(shown, text);

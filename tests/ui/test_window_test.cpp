@@ -5,7 +5,6 @@
 #include "ui/test_window.h"
 
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -122,11 +121,7 @@ void TestWindowTest::portErrorInPlainBox()
     window.Edit2->setText(QStringLiteral("0062"));
     QString text;
     bool seen = false;
-    test::OnModal([&](QWidget* modal) {
-        if (auto* box = qobject_cast<QMessageBox*>(modal))
-            text = box->text();
-        QTest::keyClick(modal, Qt::Key_Return);
-    }, &seen);
+    test::OnPlainMessage(&text, &seen);
     QTest::mouseClick(window.AdvGlowButton1, Qt::LeftButton);
     QVERIFY(seen);
     QCOMPARE(text, link::kPortMissing);

@@ -4,6 +4,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -25,6 +27,15 @@ void OnModal(const std::function<void(QWidget*)>& act, bool* seen)
         if (modal)
             act(modal);
     });
+}
+
+void OnPlainMessage(QString* text, bool* seen)
+{
+    OnModal([text](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        *text = box ? box->text() : QString();
+        QTest::keyClick(modal, Qt::Key_Return);
+    }, seen);
 }
 
 QString AccessibleName(QWidget* widget)

@@ -16,6 +16,10 @@ void ApplyProgramLook();
 // records in `seen` whether one came up at all.
 void OnModal(const std::function<void(QWidget*)>& act, bool* seen = nullptr);
 
+// Once the next plain message box is up, notes its text in `text` (empty
+// when what came up was no plain box) and closes it with Enter.
+void OnPlainMessage(QString* text, bool* seen);
+
 // The name a screen reader hears for the widget.
 QString AccessibleName(QWidget* widget);
 
