@@ -1,6 +1,7 @@
 #include "ui/window_support.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <QScreen>
 #include <QWidget>
 
