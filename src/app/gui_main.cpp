@@ -1,11 +1,44 @@
+#include "link/serial_port.h"
+#include "ui/gui_options.h"
+#include "ui/look.h"
 #include "ui/main_window.h"
+#include "ui/plain_message.h"
+#include "ui/screenshots.h"
+#include "ui/test_window.h"
 
-#include <QApplication>
+#include <QTextStream>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    nodra::ui::MainWindow window;
+    using namespace nodra;
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const ui::GuiCommandLine line = ui::ParseGuiCommandLine(arguments);
+    if (!line.problem.isEmpty() || line.options.help) {
+        QTextStream out(line.problem.isEmpty() ? stdout : stderr);
+        if (!line.problem.isEmpty())
+            out << "nodra-configurator: " << line.problem << Qt::endl;
+        out << ui::GuiUsage();
+        return line.problem.isEmpty() ? 0 : 2;
+    }
+    const bool screenshots = !line.options.screenshotsDir.isEmpty();
+    if (screenshots)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    ui::Application app(argc, argv);
+    ui::ApplyLook(app);
+    link::SerialPort port;
+    link::PanelLink panelLink(port);
+    ui::MainWindow window;
+    window.setTestWindow(new ui::TestWindow(panelLink, &window));
+
+    if (screenshots) {
+        const QStringList failed = ui::SaveScreenshots(window, line.options.screenshotsDir);
+        for (const QString& path : failed)
+            QTextStream(stderr) << "nodra-configurator: cannot write " << path << Qt::endl;
+        return failed.isEmpty() ? 0 : 1;
+    }
     window.show();
     return app.exec();
 }

@@ -1,0 +1,205 @@
+#include "ui/command_column.h"
+
+#include "ui/pictures.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCursor>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace nodra::ui {
+
+namespace {
+
+constexpr int kAddressLength = 3;   // 000 to 254
+constexpr QSize kIconSize{24, 24};
+constexpr int kRowHeight = 26;          // buttons, lists and the field: easy to hit
+constexpr int kIconButtonHeight = 34;
+constexpr int kAddressFieldWidth = 44;  // three digits with room to spare
+constexpr int kGroupGap = 6;        // at least this around the rule between two groups
+const QColor kColumnColour(0xe9, 0xee, 0xf4);
+const QColor kRuleColour(0xc9, 0xd2, 0xdc);
+
+template <class Control>
+Control* Named(Control* control, const QString& name, const QString& hint)
+{
+    control->setObjectName(name);
+    control->setToolTip(hint);
+    return control;
+}
+
+QPushButton* TextButton(const QString& caption, const QString& name, const QString& hint, QWidget* parent)
+{
+    auto* button = Named(new QPushButton(caption, parent), name, hint);
+    button->setAccessibleDescription(hint);
+    button->setAutoDefault(false);
+    button->setFixedHeight(kRowHeight);
+    return button;
+}
+
+// A field without a caption of its own is found by its hint.
+QComboBox* List(const QString& name, const QString& hint, QWidget* parent)
+{
+    auto* list = Named(new QComboBox(parent), name, hint);
+    list->setAccessibleName(hint);
+    list->setFixedHeight(kRowHeight);
+    return list;
+}
+
+// An icon button has no caption: its hint is what a screen reader says.
+QToolButton* IconButton(const QString& icon, const QString& name, const QString& hint, QWidget* parent)
+{
+    auto* button = Named(new QToolButton(parent), name, hint);
+    button->setAccessibleName(hint);
+    button->setIcon(QIcon(icon));
+    button->setIconSize(kIconSize);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setFixedHeight(kIconButtonHeight);
+    return button;
+}
+
+QFrame* Rule(QWidget* parent)
+{
+    auto* rule = new QFrame(parent);
+    rule->setFixedHeight(1);
+    rule->setAutoFillBackground(true);
+    QPalette palette = rule->palette();
+    palette.setColor(QPalette::Window, kRuleColour);
+    rule->setPalette(palette);
+    return rule;
+}
+
+}  // namespace
+
+CommandColumn::CommandColumn(QWidget* parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("CommandColumn"));
+    setFixedWidth(kWidth);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kColumnColour);
+    setPalette(palette);
+
+    AdvGlowButton1 = TextButton(QStringLiteral("Обновить порт"), QStringLiteral("AdvGlowButton1"),
+                                QStringLiteral("Обновление списка портов"), this);
+    ComboBox1 = List(QStringLiteral("ComboBox1"), QStringLiteral("Порт подключения"), this);
+    ComboBox2 = List(QStringLiteral("ComboBox2"), QStringLiteral("Скорость обмена данными (бод)"), this);
+    AddressLabel = new QLabel(QStringLiteral("Адрес прибора"), this);
+    AddressLabel->setObjectName(QStringLiteral("AddressLabel"));
+    Edit17 = Named(new QLineEdit(QStringLiteral("00"), this), QStringLiteral("Edit17"), QStringLiteral("Адрес прибора"));
+    Edit17->setMaxLength(kAddressLength);
+    AddressLabel->setBuddy(Edit17);
+    Button2 = TextButton(QStringLiteral("ОК"), QStringLiteral("Button2"), QStringLiteral("Установить текущий адрес"), this);
+    AdvGlowButton5 = TextButton(QStringLiteral("Найти прибор"), QStringLiteral("AdvGlowButton5"),
+                                QStringLiteral("Автоматический поиск прибора"), this);
+    AdvGlowButton18 = TextButton(QStringLiteral("Прочитать все"), QStringLiteral("AdvGlowButton18"),
+                                 QStringLiteral("Чтение всех установок прибора"), this);
+    AdvGlowButton19 = TextButton(QStringLiteral("Записать все"), QStringLiteral("AdvGlowButton19"),
+                                 QStringLiteral("Запись всех установок прибора"), this);
+    RzBmpButton5 = IconButton(picture::kSoundReset, QStringLiteral("RzBmpButton5"), QStringLiteral("Сброс звука"), this);
+    RzBmpButton6 = IconButton(picture::kDeviceReset, QStringLiteral("RzBmpButton6"), QStringLiteral("Сброс прибора"), this);
+    AdvGlowButton7 = TextButton(QStringLiteral("Открыть"), QStringLiteral("AdvGlowButton7"),
+                                QStringLiteral("Открыть файл с установками"), this);
+    AdvGlowButton8 = TextButton(QStringLiteral("Сохранить"), QStringLiteral("AdvGlowButton8"),
+                                QStringLiteral("Сохранить текущие установки"), this);
+    RzBmpButton1 = IconButton(picture::kHelp, QStringLiteral("RzBmpButton1"), QStringLiteral("Справка"), this);
+    RzBmpButton4 = IconButton(picture::kPrint, QStringLiteral("RzBmpButton4"), QStringLiteral("Печать"), this);
+    RzBmpButton3 = IconButton(picture::kExit, QStringLiteral("RzBmpButton3"), QStringLiteral("Выход"), this);
+    RzBmpButton2 = IconButton(picture::kAbout, QStringLiteral("RzBmpButton2"), QStringLiteral("О программе"), this);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    printSettingsAction = PopupMenu1->addAction(QStringLiteral("Печать установок"));
+    printCodesAction = PopupMenu1->addAction(QStringLiteral("Печать кодов"));
+    printJournalAction = PopupMenu1->addAction(QStringLiteral("Печать журнала"));
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    manualAction = PopupMenu2->addAction(QStringLiteral("Руководство"));
+
+    connect(RzBmpButton1, &QToolButton::clicked, this, &CommandColumn::helpRequested);
+    connect(manualAction, &QAction::triggered, this, &CommandColumn::helpRequested);
+    RzBmpButton1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(RzBmpButton1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu2->popup(RzBmpButton1->mapToGlobal(at)); });
+    connect(RzBmpButton4, &QToolButton::clicked, this, &CommandColumn::showPrintMenu);
+    connect(RzBmpButton3, &QToolButton::clicked, this, &CommandColumn::exitRequested);
+    connect(RzBmpButton2, &QToolButton::clicked, this, &CommandColumn::aboutRequested);
+
+    Edit17->setFixedSize(kAddressFieldWidth, kRowHeight);
+    auto* address = new QHBoxLayout;
+    address->setSpacing(4);
+    address->addWidget(Edit17);
+    address->addWidget(Button2, 1);
+
+    auto* service = new QHBoxLayout;
+    service->setSpacing(4);
+    service->addWidget(RzBmpButton5);
+    service->addWidget(RzBmpButton6);
+
+    auto* program = new QGridLayout;
+    program->setSpacing(4);
+    program->addWidget(RzBmpButton1, 0, 0);
+    program->addWidget(RzBmpButton4, 0, 1);
+    program->addWidget(RzBmpButton3, 1, 0);
+    program->addWidget(RzBmpButton2, 1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(5, 6, 5, 6);
+    layout->setSpacing(4);
+    // The groups share the column's height evenly, a rule between two.
+    const auto gap = [&] {
+        layout->addSpacing(kGroupGap - layout->spacing());
+        layout->addStretch(1);
+        layout->addWidget(Rule(this));
+        layout->addSpacing(kGroupGap - layout->spacing());
+        layout->addStretch(1);
+    };
+    layout->addWidget(AdvGlowButton1);
+    layout->addWidget(ComboBox1);
+    gap();
+    layout->addWidget(ComboBox2);
+    layout->addSpacing(2);
+    layout->addWidget(AddressLabel);
+    layout->addLayout(address);
+    layout->addWidget(AdvGlowButton5);
+    gap();
+    layout->addWidget(AdvGlowButton18);
+    layout->addWidget(AdvGlowButton19);
+    gap();
+    layout->addLayout(service);
+    gap();
+    layout->addWidget(AdvGlowButton7);
+    layout->addWidget(AdvGlowButton8);
+    gap();
+    layout->addLayout(program);
+}
+
+QList<QWidget*> CommandColumn::controls() const
+{
+    return {AdvGlowButton1, ComboBox1,    ComboBox2,     Edit17,         Button2,        AdvGlowButton5,
+            AdvGlowButton18, AdvGlowButton19, RzBmpButton5, RzBmpButton6,  AdvGlowButton7, AdvGlowButton8,
+            RzBmpButton1,   RzBmpButton4, RzBmpButton3,  RzBmpButton2};
+}
+
+void CommandColumn::setCommandsEnabled(bool enabled)
+{
+    for (QWidget* control : controls())
+        control->setEnabled(enabled);
+}
+
+void CommandColumn::showPrintMenu()
+{
+    // At the mouse when the mouse pressed the button, under it otherwise.
+    const QPoint mouse = QCursor::pos();
+    const bool byMouse = RzBmpButton4->rect().contains(RzBmpButton4->mapFromGlobal(mouse));
+    PopupMenu1->popup(byMouse ? mouse : RzBmpButton4->mapToGlobal(QPoint(0, RzBmpButton4->height())));
+}
+
+}  // namespace nodra::ui

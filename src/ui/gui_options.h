@@ -1,0 +1,25 @@
+#pragma once
+// The window program's command line. Each option is one row of the table in
+// gui_options.cpp.
+
+#include <QString>
+#include <QStringList>
+
+namespace nodra::ui {
+
+struct GuiOptions {
+    QString screenshotsDir;  // --screenshots: render every window into it and end
+    bool help = false;
+};
+
+struct GuiCommandLine {
+    GuiOptions options;
+    QString problem;  // set when the line cannot be used
+};
+
+// `arguments` without the program's name.
+GuiCommandLine ParseGuiCommandLine(const QStringList& arguments);
+// The usage text, one option a line.
+QString GuiUsage();
+
+}  // namespace nodra::ui

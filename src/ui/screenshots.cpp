@@ -1,0 +1,117 @@
+#include "ui/screenshots.h"
+
+#include "link/connection.h"
+#include "ui/about_window.h"
+#include "ui/busy_window.h"
+#include "ui/command_column.h"
+#include "ui/main_window.h"
+#include "ui/message_window.h"
+#include "ui/test_window.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QPainter>
+#include <QTabWidget>
+
+namespace nodra::ui {
+
+namespace {
+
+constexpr int kTitleHeight = 24;  // the caption strip drawn above each window
+const QColor kTitleColour(0x3d, 0x52, 0x6b);
+const QColor kBorderColour(0x2c, 0x3b, 0x4d);
+
+QWidget* MainWithTab(MainWindow& window, Tab tab)
+{
+    window.pages()->setCurrentIndex(int(tab));
+    return &window;
+}
+
+QWidget* Shown(QWidget* window)
+{
+    window->show();
+    QCoreApplication::processEvents();
+    return window;
+}
+
+}  // namespace
+
+const QList<Screenshot>& Screenshots()
+{
+    static const QList<Screenshot> shots = {
+        {QStringLiteral("main-loops.png"), [](MainWindow& w) { return MainWithTab(w, Tab::Loops); }},
+        {QStringLiteral("main-outputs.png"), [](MainWindow& w) { return MainWithTab(w, Tab::Outputs); }},
+        {QStringLiteral("main-users.png"), [](MainWindow& w) { return MainWithTab(w, Tab::Users); }},
+        {QStringLiteral("main-numbers.png"), [](MainWindow& w) { return MainWithTab(w, Tab::Numbers); }},
+        {QStringLiteral("main-codes.png"), [](MainWindow& w) { return MainWithTab(w, Tab::Codes); }},
+        {QStringLiteral("main-parameters.png"), [](MainWindow& w) { return MainWithTab(w, Tab::Parameters); }},
+        {QStringLiteral("main-journal.png"), [](MainWindow& w) { return MainWithTab(w, Tab::Journal); }},
+        {QStringLiteral("main-gprs.png"), [](MainWindow& w) { return MainWithTab(w, Tab::Gprs); }},
+        {QStringLiteral("message.png"),
+         [](MainWindow& w) {
+             w.messageWindow()->setMessage(link::MessageKind::Confirmation, QStringLiteral("Установки успешно записаны"),
+                                           QStringLiteral("Прибор перезагружен"));
+             return Shown(w.messageWindow());
+         }},
+        {QStringLiteral("busy.png"),
+         [](MainWindow& w) {
+             w.busyWindow()->showBusy(QStringLiteral("Чтение установок..."));
+             w.busyWindow()->setProgress(42.5);
+             return Shown(w.busyWindow());
+         }},
+        {QStringLiteral("about.png"), [](MainWindow& w) { return Shown(w.aboutWindow()); }},
+        {QStringLiteral("test.png"), [](MainWindow& w) { return w.testWindow() ? Shown(w.testWindow()) : nullptr; }},
+    };
+    return shots;
+}
+
+QPixmap WindowPicture(QWidget* window)
+{
+    const QPixmap client = window->grab();
+    const QSize clientSize = client.deviceIndependentSize().toSize();
+    QPixmap picture(QSize(clientSize.width() + 2, clientSize.height() + kTitleHeight + 1));
+    picture.fill(kBorderColour);
+    QPainter painter(&picture);
+    painter.fillRect(QRect(1, 1, clientSize.width(), kTitleHeight - 1), kTitleColour);
+    QFont font = window->font();
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(10, 1, clientSize.width() - 20, kTitleHeight - 1), Qt::AlignVCenter | Qt::AlignLeft,
+                     window->windowTitle());
+    painter.drawPixmap(QPoint(1, kTitleHeight), client);
+    return picture;
+}
+
+QStringList SaveScreenshots(MainWindow& window, const QString& dir)
+{
+    // Until the start-up fills them, the lists show what a machine with one
+    // adapter would.
+    CommandColumn* column = window.commandColumn();
+    if (column->ComboBox1->count() == 0)
+        column->ComboBox1->addItem(QStringLiteral("/dev/ttyUSB0"));
+    if (column->ComboBox2->count() == 0) {
+        column->ComboBox2->addItems(link::LinkBaudEntries());
+        column->ComboBox2->setCurrentIndex(link::kDefaultBaudIndex);
+    }
+    window.setTabSound({});
+    Shown(&window);
+
+    QStringList failed;
+    QDir().mkpath(dir);
+    for (const Screenshot& shot : Screenshots()) {
+        QWidget* shown = shot.prepare(window);
+        if (!shown)
+            continue;
+        QCoreApplication::processEvents();
+        const QString path = QDir(dir).filePath(shot.file);
+        if (!WindowPicture(shown).save(path, "PNG"))
+            failed << path;
+        if (shown != &window)
+            shown->hide();
+    }
+    return failed;
+}
+
+}  // namespace nodra::ui

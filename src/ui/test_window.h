@@ -1,0 +1,56 @@
+#pragma once
+// The hidden service window "Test": reads and writes raw bytes of the
+// panel's parameter memory (EEPROM) and working memory (RAM) at an address
+// typed by hand, and restarts the panel. Each button opens the port, makes
+// its one exchange and closes the port; the fields go into the frames as typed.
+
+#include "link/panel_link.h"
+
+#include <QWidget>
+#include <functional>
+
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+namespace nodra::ui {
+
+inline const QString kTestWindowCaption = QStringLiteral("Test");
+
+class TestWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QSize kClientSize{528, 342};
+
+    explicit TestWindow(link::PanelLink& link, QWidget* parent = nullptr);
+
+    // EEPROM: read count, address, data read; write address, data.
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QLineEdit* Edit3;
+    QLineEdit* Edit4;
+    QLineEdit* Edit5;
+    // RAM: the same.
+    QLineEdit* Edit6;
+    QLineEdit* Edit7;
+    QLineEdit* Edit8;
+    QLineEdit* Edit9;
+    QLineEdit* Edit10;
+    QPushButton* AdvGlowButton1;  // EEPROM "Читать"
+    QPushButton* AdvGlowButton2;  // EEPROM "Записать"
+    QPushButton* AdvGlowButton3;  // RAM "Читать"
+    QPushButton* AdvGlowButton4;  // RAM "Записать"
+    QPushButton* AdvGlowButton5;  // "Сброс Прибора"
+    QPushButton* AdvGlowButton6;  // "Закрыть"
+
+private:
+    QGroupBox* makeGroup(const QString& title, QLineEdit** fields, QPushButton** read, QPushButton** write);
+    // Opens the port, runs the exchange, closes the port. A port that
+    // cannot be used is told in a plain message box with its own text.
+    void exchange(const std::function<void()>& transaction);
+    void readInto(QLineEdit* target, const std::function<QString()>& read);
+
+    link::PanelLink& link_;
+};
+
+}  // namespace nodra::ui

@@ -1,0 +1,297 @@
+#include "test_registry.h"
+#include "ui_fixture.h"
+#include "ui/command_column.h"
+#include "ui/main_window.h"
+#include "ui/message_window.h"
+#include "ui/tab_sound.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace nodra;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { test::ApplyProgramLook(); }
+    void frame();
+    void tabsInOrder();
+    void portListFocusedWhenShown();
+    void commandColumn_data();
+    void commandColumn();
+    void tabOrder();
+    void menus();
+    void tabSoundOncePerChange();
+    void tabSoundNeverWaits();
+    void help_data();
+    void help();
+    void pageTakesItsTab();
+    void aboutOpensModally();
+};
+
+namespace {
+
+QWidget* Control(ui::MainWindow& window, const QString& name)
+{
+    return window.commandColumn()->findChild<QWidget*>(name);
+}
+
+}  // namespace
+
+void MainWindowTest::frame()
+{
+    ui::MainWindow window;
+    QCOMPARE(window.windowTitle(), QStringLiteral("Нодра-1/2 Конфигуратор (v.1.3.1) "));
+    QCOMPARE(window.objectName(), QStringLiteral("Form1"));
+    QCOMPARE(test::AccessibleName(&window), window.windowTitle());
+    QCOMPARE(window.size(), QSize(906, 503));
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+    QVERIFY(!window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QCOMPARE(window.pages()->objectName(), QStringLiteral("Vkladki"));
+    QCOMPARE(window.pages()->size(), QSize(787, 497));
+}
+
+// The eight tabs in their order, their captions padded with blanks as the
+// installer knows them, "GPRS" in front at start, every page white.
+void MainWindowTest::tabsInOrder()
+{
+    ui::MainWindow window;
+    const QStringList names = {QStringLiteral("TabSheet8"), QStringLiteral("TabSheet2"), QStringLiteral("TabSheet3"),
+                               QStringLiteral("TabSheet4"), QStringLiteral("TabSheet6"), QStringLiteral("TabSheet7"),
+                               QStringLiteral("Journal"),   QStringLiteral("TabSheet1")};
+    const QStringList captions = {
+        QStringLiteral("        Шлейфы        "),       QStringLiteral("        Выходы        "),
+        QStringLiteral("        Пользователи       "), QStringLiteral("       Номера       "),
+        QStringLiteral("       Коды       "),           QStringLiteral("      Параметры       "),
+        QStringLiteral("      Журнал       "),          QStringLiteral("     GPRS     "),
+    };
+    QTabWidget* pages = window.pages();
+    QCOMPARE(pages->count(), ui::kTabCount);
+    for (int i = 0; i < pages->count(); ++i) {
+        QCOMPARE(pages->widget(i)->objectName(), names[i]);
+        QCOMPARE(pages->tabText(i), captions[i]);
+        QCOMPARE(pages->widget(i)->palette().color(QPalette::Window), QColor(Qt::white));
+        QVERIFY(pages->widget(i)->autoFillBackground());
+    }
+    QCOMPARE(pages->currentIndex(), int(ui::Tab::Gprs));
+    QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSheet1"));
+}
+
+void MainWindowTest::portListFocusedWhenShown()
+{
+    ui::MainWindow window;
+    window.show();
+    QCOMPARE(window.focusWidget(), window.commandColumn()->ComboBox1);
+}
+
+// Every control of the command column under its name, with its hint, and
+// found by a screen reader by its caption, its label or its hint.
+void MainWindowTest::commandColumn_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("spoken");
+
+    const auto row = [](const char* name, const QString& caption, const QString& hint, const QString& spoken) {
+        QTest::newRow(name) << QString::fromLatin1(name) << caption << hint << spoken;
+    };
+    row("AdvGlowButton1", "Обновить порт", "Обновление списка портов", "Обновить порт");
+    row("ComboBox1", "", "Порт подключения", "Порт подключения");
+    row("ComboBox2", "", "Скорость обмена данными (бод)", "Скорость обмена данными (бод)");
+    row("Edit17", "00", "Адрес прибора", "Адрес прибора");
+    row("Button2", "ОК", "Установить текущий адрес", "ОК");
+    row("AdvGlowButton5", "Найти прибор", "Автоматический поиск прибора", "Найти прибор");
+    row("AdvGlowButton18", "Прочитать все", "Чтение всех установок прибора", "Прочитать все");
+    row("AdvGlowButton19", "Записать все", "Запись всех установок прибора", "Записать все");
+    row("RzBmpButton5", "", "Сброс звука", "Сброс звука");
+    row("RzBmpButton6", "", "Сброс прибора", "Сброс прибора");
+    row("AdvGlowButton7", "Открыть", "Открыть файл с установками", "Открыть");
+    row("AdvGlowButton8", "Сохранить", "Сохранить текущие установки", "Сохранить");
+    row("RzBmpButton1", "", "Справка", "Справка");
+    row("RzBmpButton4", "", "Печать", "Печать");
+    row("RzBmpButton3", "", "Выход", "Выход");
+    row("RzBmpButton2", "", "О программе", "О программе");
+}
+
+void MainWindowTest::commandColumn()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, hint);
+    QFETCH(QString, spoken);
+    ui::MainWindow window;
+    window.show();
+    QWidget* control = Control(window, name);
+    QVERIFY2(control, qPrintable(name));
+    QVERIFY(control->isVisible());
+    QCOMPARE(control->toolTip(), hint);
+    QCOMPARE(test::AccessibleName(control), spoken);
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        QCOMPARE(button->text(), caption);
+        if (caption.isEmpty())
+            QVERIFY(!button->icon().isNull());
+    } else if (auto* field = qobject_cast<QLineEdit*>(control)) {
+        QCOMPARE(field->text(), caption);
+    }
+}
+
+// Tab walks the column top to bottom, then on to the tabs.
+void MainWindowTest::tabOrder()
+{
+    ui::MainWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    const QList<QWidget*> controls = window.commandColumn()->controls();
+    controls.first()->setFocus();
+    for (int i = 1; i < controls.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), controls[i]->objectName());
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(window.pages()->isAncestorOf(QApplication::focusWidget()));
+}
+
+void MainWindowTest::menus()
+{
+    ui::MainWindow window;
+    ui::CommandColumn* column = window.commandColumn();
+    QStringList entries;
+    for (QAction* action : column->PopupMenu1->actions())
+        entries << action->text();
+    QCOMPARE(entries, QStringList({QStringLiteral("Печать установок"), QStringLiteral("Печать кодов"),
+                                   QStringLiteral("Печать журнала")}));
+    QCOMPARE(column->PopupMenu2->actions().size(), 1);
+    QCOMPARE(column->manualAction->text(), QStringLiteral("Руководство"));
+    QCOMPARE(column->RzBmpButton1->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+// The tab sound: once for each change of the tab in front, by mouse or by
+// keyboard; clicking the tab already in front plays nothing.
+void MainWindowTest::tabSoundOncePerChange()
+{
+    ui::MainWindow window;
+    int played = 0;
+    window.setTabSound([&played] { ++played; });
+    window.show();
+    QTabBar* bar = window.pages()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(int(ui::Tab::Codes)).center());
+    QCOMPARE(window.pages()->currentIndex(), int(ui::Tab::Codes));
+    QCOMPARE(played, 1);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(int(ui::Tab::Codes)).center());
+    QCOMPARE(played, 1);
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Right);
+    QCOMPARE(window.pages()->currentIndex(), int(ui::Tab::Parameters));
+    QCOMPARE(played, 2);
+}
+
+// The real sound: without an audio device it is silently skipped, and
+// playing it again at once (a quick second tab change) starts it anew.
+void MainWindowTest::tabSoundNeverWaits()
+{
+    // A short, mono WAVE embedded in the program.
+    QFile wave(QUrl(ui::kTabSoundResource).path().prepend(u':'));
+    QVERIFY(wave.open(QIODevice::ReadOnly));
+    const QByteArray bytes = wave.readAll();
+    QVERIFY(bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WAVE");
+    QVERIFY(bytes.size() < 10000);
+
+    ui::TabSound sound;
+    sound.play();
+    sound.play();
+    QCoreApplication::processEvents();
+}
+
+// The manual: "Файл справки не найден" when it is not in the current
+// directory, "Файл не найден" when the desktop could not open it.
+void MainWindowTest::help_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("message");  // empty: none
+    QTest::newRow("missing") << false << true << QStringLiteral("Файл справки не найден");
+    QTest::newRow("present, no program opens it") << true << false << QStringLiteral("Файл не найден");
+    QTest::newRow("present, opened") << true << true << QString();
+}
+
+void MainWindowTest::help()
+{
+    QFETCH(bool, present);
+    QFETCH(bool, opens);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    if (present) {
+        QFile file(QStringLiteral("ZuvavIrudaz2.pdf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    ui::MainWindow window;
+    QList<QUrl> opened;
+    window.setDocumentOpener([&](const QUrl& url) {
+        opened << url;
+        return opens;
+    });
+    window.show();
+    QString shown;
+    bool pictureIsCross = false;
+    bool seen = false;
+    test::OnModal([&](QWidget* modal) {
+        shown = window.messageWindow()->line(2)->text();
+        pictureIsCross = window.messageWindow()->picture(link::MessageKind::Error)->isVisible();
+        QTest::keyClick(modal, Qt::Key_Escape);
+    }, &seen);
+    QTest::mouseClick(window.commandColumn()->RzBmpButton1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QDir::setCurrent(previous);
+
+    QCOMPARE(seen, !message.isEmpty());
+    QCOMPARE(shown, message);
+    QCOMPARE(pictureIsCross, !message.isEmpty());
+    QCOMPARE(opened.size(), present ? 1 : 0);
+    if (present)
+        QCOMPARE(opened.first().toLocalFile(), QDir(dir.path()).filePath(QStringLiteral("ZuvavIrudaz2.pdf")));
+}
+
+// A tab's own widget fills its sheet; the sheet keeps its name and place.
+void MainWindowTest::pageTakesItsTab()
+{
+    ui::MainWindow window;
+    auto* first = new QLabel(QStringLiteral("первая"));
+    auto* loops = new QLabel(QStringLiteral("шлейфы"));
+    window.setPage(ui::Tab::Loops, first);
+    window.setPage(ui::Tab::Loops, loops);
+    QWidget* sheet = window.pages()->widget(int(ui::Tab::Loops));
+    QCOMPARE(sheet->objectName(), QStringLiteral("TabSheet8"));
+    QCOMPARE(loops->parentWidget(), sheet);
+    QCOMPARE(sheet->findChildren<QLabel*>().size(), 1);
+    QCOMPARE(window.sheet(ui::Tab::Loops), sheet);
+}
+
+void MainWindowTest::aboutOpensModally()
+{
+    ui::MainWindow window;
+    window.show();
+    QString caption;
+    test::OnModal([&](QWidget* modal) {
+        caption = modal->windowTitle();
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    QTest::mouseClick(window.commandColumn()->RzBmpButton2, Qt::LeftButton);
+    QCOMPARE(caption, QStringLiteral("О программе"));
+}
+
+NODRA_TEST(MainWindowTest)
+#include "main_window_test.moc"
