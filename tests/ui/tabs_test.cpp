@@ -2,6 +2,7 @@
 // controls together, what their fields take from the keyboard, and
 // load(state) / state() giving the same state back.
 
+#include "other_states.h"
 #include "tabs_fixture.h"
 #include "test_registry.h"
 #include "widget_script.h"
@@ -254,56 +255,6 @@ void TabsTest::pastedLettersNeverReachAPassword()
 
 namespace {
 
-config::LoopsState otherLoops()
-{
-    config::LoopsState state;
-    state.loops = {{{false, true, true, 0, 15}, {true, false, false, 7, 8}, {false, false, true, 15, 0},
-                    {true, true, false, 1, 2}}};
-    return state;
-}
-
-config::OutputsState otherOutputs()
-{
-    config::OutputsState state;
-    state.fireRelay = false;  // its rows disabled: they still give their values
-    state.faultRelay = true;
-    state.sirenOutput = false;
-    state.fireRelayRules = {{{true, {true, false, true, false}}, {false, {false, true, false, true}},
-                             {true, {true, true, true, true}}}};
-    state.faultRelayRules = {{{false, {false, false, false, true}}, {true, {true, false, false, false}},
-                              {false, {false, false, false, false}}}};
-    state.sirenLimited = true;
-    state.sirenLimitMinutes = 42;
-    state.communicatorConnected = false;
-    state.builtWithCommunicator = true;
-    return state;
-}
-
-config::UsersState otherUsers()
-{
-    config::UsersState state;
-    const QString passwords[] = {"12345678", "", "0", "987", "5", "43210"};
-    for (int u = 0; u < config::kUserCount; ++u)
-        state.users[size_t(u)].password = passwords[u];
-    state.users[0].loopAccess = {false, false, false, false};
-    state.users[1].loopAccess = {true, true, true, true};
-    state.users[2].loopAccess = {true, false, false, true};
-    state.users[3].loopAccess = {false, true, true, false};
-    return state;
-}
-
-config::NumbersState otherNumbers()
-{
-    config::NumbersState state;
-    state.telephones[0] = {"12ABCD", false, "00A1", true, 15, config::kSirenAnswer, "FFFF", QTime(23, 59), 1};
-    state.telephones[1] = {"", true, "BEEF", false, 1, config::kRadionics, "0000", QTime(0, 0), 24};
-    state.diallingAttempts = 99;
-    state.numberPause = "42";
-    state.autoReset = false;  // its bar disabled: it still gives its value
-    state.autoResetHours = 48;
-    return state;
-}
-
 template <class Tab, class State>
 void checkRoundTrip(Tab* tab, const State& state, const char* what)
 {
@@ -321,14 +272,14 @@ void TabsTest::loadThenStateGivesTheStateBack()
     checkRoundTrip(fixture.outputs, startup.outputs, "outputs at start-up");
     checkRoundTrip(fixture.users, startup.users, "users at start-up");
     checkRoundTrip(fixture.numbers, startup.numbers, "numbers at start-up");
-    checkRoundTrip(fixture.loops, otherLoops(), "other loops");
-    checkRoundTrip(fixture.outputs, otherOutputs(), "other outputs");
-    checkRoundTrip(fixture.users, otherUsers(), "other users");
-    checkRoundTrip(fixture.numbers, otherNumbers(), "other numbers");
+    checkRoundTrip(fixture.loops, test::OtherLoops(), "other loops");
+    checkRoundTrip(fixture.outputs, test::OtherOutputs(), "other outputs");
+    checkRoundTrip(fixture.users, test::OtherUsers(), "other users");
+    checkRoundTrip(fixture.numbers, test::OtherNumbers(), "other numbers");
     // The whole form: each tab takes and gives its own part only.
     config::FormState form = startup;
-    form.loops = otherLoops();
-    form.numbers = otherNumbers();
+    form.loops = test::OtherLoops();
+    form.numbers = test::OtherNumbers();
     for (ui::SettingsTab* tab : fixture.tabs())
         tab->loadForm(form);
     config::FormState stored;
