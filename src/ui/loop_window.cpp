@@ -99,13 +99,10 @@ LoopWindow::LoopWindow(config::ConfigImage& image, QWidget* parent)
     kinds->addWidget(kindFrame(RzCheckBox1, {LoopBar::CheckPeriod, LoopBar::AlternatingBreaks}));
     // Levels and counters as upright bars side by side, so that the order of
     // the levels shows at a glance; the loop's present current below them.
-    QGroupBox* levels = barGroup(QStringLiteral("Уровни состояний"),
-                                 {LoopBar::ShortLevel, LoopBar::MaxNorm, LoopBar::FireLevel, LoopBar::Fire2Level});
-    auto* levelGrid = static_cast<QGridLayout*>(levels->layout());
-    levelGrid->setRowMinimumHeight(levelGrid->rowCount(), kSectionSpacing);
-    levelGrid->addWidget(Label35, levelGrid->rowCount(), 0, 1, levelGrid->columnCount());
     auto* groups = new QHBoxLayout;  // takes the spare height
-    groups->addWidget(levels, 2);
+    groups->addWidget(barGroup(QStringLiteral("Уровни состояний"),
+                               {LoopBar::ShortLevel, LoopBar::MaxNorm, LoopBar::FireLevel, LoopBar::Fire2Level}),
+                      2);
     groups->addWidget(barGroup(QStringLiteral("Счетчики"), {LoopBar::ShortCounter, LoopBar::FireCounter}), 1);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(note, 0, Qt::AlignBottom);
@@ -116,6 +113,7 @@ LoopWindow::LoopWindow(config::ConfigImage& image, QWidget* parent)
     layout->setSpacing(kSectionSpacing);
     layout->addLayout(kinds);
     layout->addLayout(groups, 1);
+    layout->addWidget(Label35);
     layout->addLayout(bottom);
 
     fade_.setInterval(kFadeIntervalMs);

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void typingAndLeaving_data();
     void typingAndLeaving();
     void pastedLettersNeverReachAPassword();
+    void tabKeyFollowsTheUsersPage();
     void loadThenStateGivesTheStateBack();
 };
 
@@ -251,6 +252,24 @@ void TabsTest::pastedLettersNeverReachAPassword()
     edit->paste();
     QCOMPARE(edit->text(), QStringLiteral("1234"));
     QCOMPARE(fixture.users->state().users[2].password, QStringLiteral("1234"));
+}
+
+// Tab goes through the passwords of the second level, their access, then the third level.
+void TabsTest::tabKeyFollowsTheUsersPage()
+{
+    test::TabsFixture fixture;
+    QStringList order;
+    QWidget* at = test::Control(fixture.users, QStringLiteral("Edit11"));
+    for (int step = 0; step < 22; ++step, at = at->nextInFocusChain()) {
+        while (!(at->focusPolicy() & Qt::TabFocus))
+            at = at->nextInFocusChain();
+        order << at->objectName();
+    }
+    QStringList expected = {"Edit11", "Edit12", "Edit13", "Edit14"};
+    for (int box = 1; box <= 16; ++box)
+        expected << QStringLiteral("CheckBox%1").arg(box);
+    expected << "Edit15" << "Edit16";
+    QCOMPARE(order, expected);
 }
 
 namespace {

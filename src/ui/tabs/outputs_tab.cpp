@@ -47,13 +47,16 @@ constexpr int kLabelSpacing = 2;      // a loop label close above its box
 OutputsTab::OutputsTab(QWidget* parent) : SettingsTab(parent)
 {
     setObjectName(QStringLiteral("TabSheet2"));
+    // Made in the order the installer tabs through them.
     CheckBox18 = Named<QCheckBox>(QStringLiteral("CheckBox18"), QStringLiteral("Реле \"Пожар\""));
+    QGroupBox* fireRelay = relayGroup(CheckBox18, fireRows_, 0);
     CheckBox19 = Named<QCheckBox>(QStringLiteral("CheckBox19"), QStringLiteral("Реле \"Неисправность\""));
+    QGroupBox* faultRelay = relayGroup(CheckBox19, faultRows_, config::kRelayStates);
 
     // The fire relay and "СЗО" on the left, the fault relay and the communicator on the right.
     auto* layout = new QGridLayout(this);
-    layout->addWidget(relayGroup(CheckBox18, fireRows_, 0), 0, 0);
-    layout->addWidget(relayGroup(CheckBox19, faultRows_, config::kRelayStates), 0, 1);
+    layout->addWidget(fireRelay, 0, 0);
+    layout->addWidget(faultRelay, 0, 1);
     layout->addWidget(sirenGroup(), 1, 0);
     layout->addWidget(communicatorGroup(), 1, 1);
     layout->setColumnStretch(0, 1);

@@ -31,14 +31,6 @@ QString userCaption(int user)
 UsersTab::UsersTab(QWidget* parent) : SettingsTab(parent)
 {
     setObjectName(QStringLiteral("TabSheet3"));
-    for (int u = 1; u <= config::kUserCount; ++u) {
-        QLineEdit* edit = Named<QLineEdit>(QStringLiteral("Edit%1").arg(kFirstPasswordEdit + u - 1));
-        BindField(edit, config::FieldRuleOf(config::SettingsField::Password));
-        SelectAllOnFocus(edit);
-        edit->setFixedWidth(kPasswordWidth);
-        passwords_[size_t(u - 1)] = edit;
-    }
-
     auto* thirdNote = new QLabel(
         QStringLiteral("Для пользователей с третьим уровнем доступа, неограниченный доступ к включению/выключению"));
     thirdNote->setWordWrap(true);
@@ -51,6 +43,7 @@ UsersTab::UsersTab(QWidget* parent) : SettingsTab(parent)
     notes->addStretch();
 
     // Passwords on the left; beside them what the users of that level may do.
+    // Made in the order the installer tabs through them.
     auto* layout = new QGridLayout(this);
     layout->addWidget(passwordGroup(QStringLiteral("Пароли (второй уровень доступа)"), 1, config::kUsersWithAccess,
                                     true),
@@ -74,7 +67,11 @@ QGroupBox* UsersTab::passwordGroup(const QString& title, int firstUser, int user
     if (withHeader)
         grid->setRowMinimumHeight(row++, kRowHeight);  // level with the loop captions of "Доступ"
     for (int u = firstUser; u < firstUser + users; ++u, ++row) {
-        QLineEdit* edit = passwords_[size_t(u - 1)];
+        QLineEdit* edit = Named<QLineEdit>(QStringLiteral("Edit%1").arg(kFirstPasswordEdit + u - 1));
+        BindField(edit, config::FieldRuleOf(config::SettingsField::Password));
+        SelectAllOnFocus(edit);
+        edit->setFixedWidth(kPasswordWidth);
+        passwords_[size_t(u - 1)] = edit;
         grid->addWidget(CaptionFor(edit, userCaption(u)), row, 0);
         grid->addWidget(edit, row, 1);
         grid->setRowMinimumHeight(row, kRowHeight);
