@@ -140,8 +140,7 @@ void LayoutTest::tabsFitTheirPages()
     QFETCH(int, index);
     test::TabsFixture fixture;
     ui::SettingsTab* tab = fixture.tabs()[size_t(index)];
-    fixture.pages.setCurrentWidget(tab);
-    fixture.pages.show();
+    fixture.showPageOf(tab);
     // The page below the tab bar, about 781 x 470.
     const QSize page = tab->parentWidget()->size();
     QVERIFY(page.width() >= 775 && page.height() >= 465);

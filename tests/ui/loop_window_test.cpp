@@ -33,15 +33,6 @@ void WhenModal(std::function<void(QWidget*)> act)
     });
 }
 
-QStringList MismatchesIn(QWidget* root, const QStringList& expected)
-{
-    QStringList mismatches;
-    for (const QString& expectation : expected)
-        if (const QString mismatch = Mismatch(root, expectation); !mismatch.isEmpty())
-            mismatches << mismatch;
-    return mismatches;
-}
-
 // The loops tab's button for loop n.
 QPushButton* MoreButton(const test::TabsFixture& fixture, int loop)
 {
@@ -72,7 +63,7 @@ void LoopWindowTest::factoryLoopOneAsShown()
     QVERIFY(!window.load(1));
     QCOMPARE(window.windowTitle(), QStringLiteral("Расширенные установки для ШС 1"));
     QCOMPARE(window.size(), QSize(719, 484));
-    const QStringList mismatches = MismatchesIn(
+    const QString mismatches = test::Mismatches(
         &window,
         {"RzCheckBox1.text=Знакопеременный", "RzCheckBox1.checked=yes", "RzCheckBox2.text=Резестивный",
          "RzCheckBox2.checked=no", "Label1.text=0,4 c", "RzTrackBar7.enabled=yes", "Label14.text=1 р.",
@@ -84,7 +75,7 @@ void LoopWindowTest::factoryLoopOneAsShown()
          "AdvTrackBar6.enabled=no", "Label22.text=1 р.", "AdvTrackBar7.enabled=yes",
          "Label35.text=Текущая норма  (необходимо прочитать)", "AdvGlowButton1.text=OK",
          "AdvGlowButton2.text=Отмена"});
-    QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(QStringLiteral("; "))));
+    QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches));
     QStringList texts;
     for (const QLabel* label : window.findChildren<QLabel*>())
         texts << label->text();
@@ -142,8 +133,8 @@ void LoopWindowTest::rules()
         const QString error = Perform(&window, action);
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
-    const QStringList mismatches = MismatchesIn(&window, expected);
-    QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(QStringLiteral("; "))));
+    const QString mismatches = test::Mismatches(&window, expected);
+    QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches));
     QVERIFY(image == config::FactoryImage());  // nothing reaches the image before "OK"
 }
 

@@ -49,6 +49,15 @@ struct TabsFixture {
     }
 
     std::vector<ui::SettingsTab*> tabs() const { return {loops, outputs, users, numbers}; }
+
+    // Brings the page of the control (or the page itself) to the front, as the installer sees it.
+    void showPageOf(const QWidget* control)
+    {
+        for (ui::SettingsTab* tab : tabs())
+            if (tab == control || tab->isAncestorOf(control))
+                pages.setCurrentWidget(tab);
+        pages.show();
+    }
 };
 
 }  // namespace nodra::test

@@ -15,7 +15,6 @@
 #include <QTest>
 
 using namespace nodra;
-using test::Mismatch;
 using test::Perform;
 
 class TabsTest : public QObject {
@@ -143,30 +142,22 @@ void TabsTest::rules()
     QFETCH(QStringList, actions);
     QFETCH(QStringList, expected);
     test::TabsFixture fixture;
-    fixture.pages.show();
     for (const QString& action : actions) {
-        // The page of the control in front, as the installer sees it.
         QWidget* control = test::Control(&fixture.pages, action.left(action.indexOf(QLatin1Char('.'))));
         QVERIFY2(control, qPrintable(action));
-        for (ui::SettingsTab* tab : fixture.tabs())
-            if (tab->isAncestorOf(control))
-                fixture.pages.setCurrentWidget(tab);
+        fixture.showPageOf(control);
         const QString error = Perform(&fixture.pages, action);
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
-    QStringList mismatches;
-    for (const QString& expectation : expected)
-        if (const QString mismatch = Mismatch(&fixture.pages, expectation); !mismatch.isEmpty())
-            mismatches << mismatch;
-    QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(QStringLiteral("; "))));
+    const QString mismatches = test::Mismatches(&fixture.pages, expected);
+    QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches));
 }
 
 // Switching a relay off greys its choices, never the captions of its states.
 void TabsTest::stateCaptionsStayEnabled()
 {
     test::TabsFixture fixture;
-    fixture.pages.setCurrentWidget(fixture.outputs);
-    fixture.pages.show();
+    fixture.showPageOf(fixture.outputs);
     QVERIFY(Perform(fixture.outputs, QStringLiteral("CheckBox18.click")).isEmpty());
     QVERIFY(Perform(fixture.outputs, QStringLiteral("CheckBox19.click")).isEmpty());
     int captions = 0;
@@ -227,10 +218,7 @@ void TabsTest::typingAndLeaving()
     test::TabsFixture fixture;
     auto* edit = qobject_cast<QLineEdit*>(test::Control(&fixture.pages, field));
     QVERIFY(edit);
-    for (ui::SettingsTab* tab : fixture.tabs())
-        if (tab->isAncestorOf(edit))
-            fixture.pages.setCurrentWidget(tab);
-    fixture.pages.show();
+    fixture.showPageOf(edit);
     QApplication::setActiveWindow(&fixture.pages);
     edit->setFocus();
     edit->clear();

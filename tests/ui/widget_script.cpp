@@ -113,4 +113,13 @@ QString Mismatch(QWidget* root, const QString& expectation)
     return shown == expected ? QString() : QStringLiteral("%1, but shows \"%2\"").arg(expectation, shown);
 }
 
+QString Mismatches(QWidget* root, const QStringList& expected)
+{
+    QStringList mismatches;
+    for (const QString& expectation : expected)
+        if (const QString mismatch = Mismatch(root, expectation); !mismatch.isEmpty())
+            mismatches << mismatch;
+    return mismatches.join(QStringLiteral("; "));
+}
+
 }  // namespace nodra::test

@@ -10,6 +10,7 @@
 //   "Shs1_01.colors=#f2fff2 #c6ffc9"  a loop panel's fill, top and bottom
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 namespace nodra::test {
@@ -23,5 +24,7 @@ QString Perform(QWidget* root, const QString& action);
 
 // Empty when the control shows what is expected, else what it shows instead.
 QString Mismatch(QWidget* root, const QString& expectation);
+// The same for every expectation of a row, joined.
+QString Mismatches(QWidget* root, const QStringList& expected);
 
 }  // namespace nodra::test
