@@ -31,6 +31,21 @@ bool isDialChar(QChar c)
     return isDigit(c) || (c >= u'A' && c <= u'D') || (c >= u'a' && c <= u'd');
 }
 
+// The text without the characters the field cannot hold.
+QString keptOnly(const QString& text, bool (*holds)(QChar))
+{
+    QString kept;
+    for (QChar c : text)
+        if (holds(c))
+            kept += c;
+    return kept;
+}
+
+bool isHexDigit(QChar c)
+{
+    return IsHexText(QStringView(&c, 1));
+}
+
 QString padded(const QString& text, int width)
 {
     return text.size() >= width ? text : QString(width - text.size(), QLatin1Char('0')) + text;
@@ -73,6 +88,11 @@ bool PasswordKeyAccepted(const QString& text, const FieldKey& key)
     return isDigit(key.character()) && text.size() < kPasswordMaxDigits;
 }
 
+QString PasswordChangeRule(const QString& text)
+{
+    return keptOnly(text, isDigit);
+}
+
 bool TelephoneKeyAccepted(const QString&, const FieldKey& key)
 {
     return key.isEditing() || isDialChar(key.character());
@@ -80,11 +100,7 @@ bool TelephoneKeyAccepted(const QString&, const FieldKey& key)
 
 QString TelephoneChangeRule(const QString& text)
 {
-    QString kept;
-    for (QChar c : text)
-        if (isDialChar(c))
-            kept += c;
-    return kept;
+    return keptOnly(text, isDialChar);
 }
 
 QString TelephoneLeavingRule(const QString& text)
@@ -95,6 +111,11 @@ QString TelephoneLeavingRule(const QString& text)
 bool HexFieldKeyAccepted(const QString&, const FieldKey& key)
 {
     return key.isEditing() || (key.is(FieldKey::Kind::Character) && IsHexText(key.text));
+}
+
+QString HexFieldChangeRule(const QString& text)
+{
+    return keptOnly(text, isHexDigit);
 }
 
 QString HexFieldLeavingRule(const QString& text)
@@ -173,11 +194,7 @@ namespace {
 // filtered before they arrive.
 QString reportCodeChanged(const QString& text)
 {
-    QString kept;
-    for (QChar c : text)
-        if (IsHexText(QStringView(&c, 1)))
-            kept += c;
-    return kept.left(codes::kCodeLength);
+    return keptOnly(text, isHexDigit).left(codes::kCodeLength);
 }
 
 }  // namespace
@@ -185,10 +202,10 @@ QString reportCodeChanged(const QString& text)
 const base::FieldRule& FieldRuleOf(SettingsField field)
 {
     static const base::FieldRule address = link::AddressFieldRule();
-    static const base::FieldRule password{kPasswordMaxDigits, PasswordKeyAccepted};
+    static const base::FieldRule password{kPasswordMaxDigits, PasswordKeyAccepted, nullptr, PasswordChangeRule};
     static const base::FieldRule telephone{kTelephoneMaxLength, TelephoneKeyAccepted, nullptr, TelephoneChangeRule,
                                            TelephoneLeavingRule};
-    static const base::FieldRule hexWord{kHexFieldLength, HexFieldKeyAccepted, nullptr, nullptr,
+    static const base::FieldRule hexWord{kHexFieldLength, HexFieldKeyAccepted, nullptr, HexFieldChangeRule,
                                          HexFieldLeavingRule};
     static const base::FieldRule pause{kPauseLength, NumericKeyAccepted, nullptr, PauseChangeRule, PauseLeavingRule};
     static const base::FieldRule pollPeriod{kPollPeriodLength, NumericKeyAccepted, nullptr, PollPeriodChangeRule,

@@ -42,6 +42,9 @@ std::optional<qint64> DecimalValue(const QString& text);
 
 // Password fields: Backspace, and digits while the field holds fewer than eight characters.
 bool PasswordKeyAccepted(const QString& text, const base::FieldKey& key);
+// Change: every character other than a digit is removed (a paste from the
+// field's menu), so that a password of letters never reaches the panel.
+QString PasswordChangeRule(const QString& text);
 
 // Telephone numbers. Keys: Backspace, Ctrl+V, Ctrl+Z, 0-9, A-D, a-d.
 bool TelephoneKeyAccepted(const QString& text, const base::FieldKey& key);
@@ -52,6 +55,8 @@ QString TelephoneLeavingRule(const QString& text);
 
 // Object numbers and test message codes. Keys: Backspace, Ctrl+V, Ctrl+Z, 0-9, A-F, a-f.
 bool HexFieldKeyAccepted(const QString& text, const base::FieldKey& key);
+// Change: every character other than a hex digit is removed (a paste).
+QString HexFieldChangeRule(const QString& text);
 // Leaving: upper case, then "0" in front up to four characters.
 QString HexFieldLeavingRule(const QString& text);
 

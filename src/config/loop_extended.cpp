@@ -159,10 +159,16 @@ void LoopExtendedModel::setPosition(LoopBar bar, int position)
     applyLimits();
 }
 
+bool LoopExtendedModel::moved(LoopBar bar) const
+{
+    const Bar& b = bars_[index(bar)];
+    return b.position != b.shown;
+}
+
 int LoopExtendedModel::value(LoopBar bar) const
 {
     const Bar& b = bars_[index(bar)];
-    if (b.position == b.shown)
+    if (!moved(bar))
         return b.stored;  // not moved since opening: no drift from the scale
     return kForm[index(bar)].level ? LevelByte(b.position) : b.position;
 }
@@ -205,6 +211,7 @@ std::optional<ConversionError> LoopExtendedModel::open(const ConfigImage& image,
     // "Пож.2" first: its position sets the lower limit of "Пож.Р".
     place(LoopBar::Fire2Level, quint8(record[kRecordFire2]));
     place(LoopBar::FireLevel, quint8(record[kRecordFire]));
+    fireAgain_ = quint8(record[kRecordFireAgain]);
     current_ = image.block(block::LoopCurrent(loop));
     return std::nullopt;
 }
@@ -230,7 +237,9 @@ void LoopExtendedModel::apply(ConfigImage& image) const
     setOfLoop(kMaxNormGroup, value(LoopBar::MaxNorm));
     QByteArray record(kRecordBytes, '\0');
     record[kRecordShortLevel] = char(value(LoopBar::ShortLevel));
-    record[kRecordFireAgain] = char(value(LoopBar::FireLevel));
+    // The panel keeps "Пож.Р" twice; the factory's copy differs by one count
+    // and stays so until the installer moves the level.
+    record[kRecordFireAgain] = char(moved(LoopBar::FireLevel) ? value(LoopBar::FireLevel) : fireAgain_);
     record[kRecordFire] = char(value(LoopBar::FireLevel));
     record[kRecordFire2] = char(value(LoopBar::Fire2Level));
     image.setBlock(block::kLoopExtendedCommon, QString::fromLatin1(common.toHex().toUpper()));

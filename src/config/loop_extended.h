@@ -6,7 +6,8 @@
 //
 // Levels are bytes of 0.12 mA; a track bar step is 0.2 mA, so the position
 // is round(byte × 0.6) and the byte round(position / 0.6). A value the
-// installer did not move keeps its stored byte on "OK".
+// installer did not move keeps its stored byte on "OK", so that "OK" right
+// after opening leaves the image as it was.
 
 #include "config/conversion.h"
 #include "config/form_state.h"
@@ -88,13 +89,15 @@ private:
     static size_t index(LoopBar bar) { return size_t(bar); }
     void place(LoopBar bar, int stored);
     void applyLimits();
+    bool moved(LoopBar bar) const;  // since opening, by the installer or a limit
     int value(LoopBar bar) const;
 
     std::array<Bar, kLoopBarCount> bars_;
     bool alternating_ = true;
     int loop_ = 1;
     bool opened_ = false;
-    QString current_;  // the loop current block at opening
+    int fireAgain_ = 0;  // the record's second "Пож.Р" byte at opening
+    QString current_;    // the loop current block at opening
 };
 
 }  // namespace nodra::config

@@ -110,6 +110,10 @@ void FieldRulesTest::pasting_data()
     QTest::addColumn<QString>("afterChange");
     QTest::addColumn<QString>("afterLeaving");
     QTest::newRow("telephone with dashes") << Telephone << "8-044-123 45 67" << "80441234567" << "80441234567";
+    QTest::newRow("password of letters") << Password << "abcd" << "" << "";
+    QTest::newRow("password with a blank") << Password << "12 34" << "1234" << "1234";
+    QTest::newRow("object number with a dash") << HexField << "a-1" << "a1" << "00A1";
+    QTest::newRow("object number in words") << HexField << "zz" << "" << "0000";
     QTest::newRow("pause of 150") << Pause << "150" << "99" << "99";
     QTest::newRow("pause not a number") << Pause << "1x" << "00" << "00";
     QTest::newRow("pause negative") << Pause << "-5" << "-5" << "00";

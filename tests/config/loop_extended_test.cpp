@@ -32,7 +32,7 @@ class LoopExtendedTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void factoryLoopAsTheWindowShowsIt();
-    void okRightAfterOpeningChangesOnlyTheRepeatedByte();
+    void okRightAfterOpeningChangesNothing();
     void unmovedValuesDoNotDrift();
     void movedValuesAreStoredFromTheirPosition();
     void switchingToResistive();
@@ -69,16 +69,18 @@ void LoopExtendedTest::factoryLoopAsTheWindowShowsIt()
     QCOMPARE(LevelText(13, QLocale::c()), QStringLiteral("2.6 мА"));
 }
 
-// "OK" at once: the record's repeated "Пож.Р" byte takes the "Пож.Р" level;
-// the maximum norm keeps A1 although 97 / 0.6 rounds to 162.
-void LoopExtendedTest::okRightAfterOpeningChangesOnlyTheRepeatedByte()
+// "OK" at once leaves the image as it was: the maximum norm keeps A1
+// although 97 / 0.6 rounds to 162, the record its second "Пож.Р" byte 3D.
+void LoopExtendedTest::okRightAfterOpeningChangesNothing()
 {
     ConfigImage image = FactoryImage();
     LoopExtendedModel window;
-    QVERIFY(!window.open(image, 1));
-    window.apply(image);
-    QCOMPARE(image.block(block::LoopExtendedRecord(1)), QStringLiteral("DE3C3C16"));
-    QCOMPARE(image.block(block::kLoopExtendedCommon), FactoryImage().block(block::kLoopExtendedCommon));
+    for (int loop = 1; loop <= kLoopCount; ++loop) {
+        QVERIFY(!window.open(image, loop));
+        window.apply(image);
+    }
+    QCOMPARE(image.block(block::LoopExtendedRecord(1)), QStringLiteral("DE3D3C16"));
+    QVERIFY(image == FactoryImage());
 }
 
 // A level of 21 counts shows at 13 and would come back as 22: opening and
@@ -104,8 +106,10 @@ void LoopExtendedTest::movedValuesAreStoredFromTheirPosition()
     window.setPosition(LoopBar::MaxNorm, 98);
     window.setPosition(LoopBar::FireCounter, 7);
     window.setPosition(LoopBar::CheckPeriod, 20);
+    window.setPosition(LoopBar::FireLevel, 40);
     window.apply(image);
     QCOMPARE(commonByte(image, 25), QStringLiteral("A3"));  // round(98 / 0.6) = 163
+    QCOMPARE(image.block(block::LoopExtendedRecord(1)), QStringLiteral("DE434316"));  // both "Пож.Р" bytes 67
     QCOMPARE(commonByte(image, 13), QStringLiteral("07"));
     QCOMPARE(commonByte(image, 1), QStringLiteral("14"));
     QCOMPARE(window.label(LoopBar::CheckPeriod, kRussian), QStringLiteral("8 c"));
