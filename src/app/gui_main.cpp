@@ -1,10 +1,10 @@
 #include "link/serial_port.h"
+#include "session/session.h"
+#include "ui/configurator.h"
 #include "ui/gui_options.h"
 #include "ui/look.h"
-#include "ui/main_window.h"
 #include "ui/plain_message.h"
 #include "ui/screenshots.h"
-#include "ui/test_window.h"
 
 #include <QTextStream>
 
@@ -29,16 +29,16 @@ int main(int argc, char** argv)
     ui::Application app(argc, argv);
     ui::ApplyLook(app);
     link::SerialPort port;
-    link::PanelLink panelLink(port);
-    ui::MainWindow window;
-    window.setTestWindow(new ui::TestWindow(panelLink, &window));
+    session::Session session(port);
+    ui::Configurator configurator(session, QCoreApplication::applicationDirPath(),
+                                  {line.options.port, line.options.baud, line.options.address});
 
     if (screenshots) {
-        const QStringList failed = ui::SaveScreenshots(window, line.options.screenshotsDir);
+        const QStringList failed = ui::SaveScreenshots(configurator.window(), line.options.screenshotsDir);
         for (const QString& path : failed)
             QTextStream(stderr) << "nodra-configurator: cannot write " << path << Qt::endl;
         return failed.isEmpty() ? 0 : 1;
     }
-    window.show();
+    configurator.window().show();
     return app.exec();
 }

@@ -4,10 +4,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace nodra::ui {
 
 struct GuiOptions {
+    QString port;                 // --port: preselected, listed even when the system does not list it
+    std::optional<qint32> baud;   // --baud: the link speed preselected
+    QString address;              // --address: the device address preselected, as typed in Edit17
     QString screenshotsDir;  // --screenshots: render every window into it and end
     bool help = false;
 };

@@ -1,0 +1,76 @@
+#pragma once
+// What the configurator holds for its whole run: the port and the panel link
+// (device address, cancel token), the configuration image, the form state
+// the window started from and the communicator's settings. Both programs
+// build one and pass it to the operations; nothing of it is global.
+
+#include "config/codec.h"
+#include "config/form_state.h"
+#include "config/image.h"
+#include "gprs/gprs_state.h"
+#include "link/operation_view.h"
+#include "link/panel_link.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace nodra::session {
+
+class Session {
+public:
+    explicit Session(link::Port& port);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    link::Port& port() { return port_; }
+    link::PanelLink& link() { return link_; }
+    config::ConfigImage& image() { return image_; }
+    const config::ConfigImage& image() const { return image_; }
+    // What the tabs show right after start-up.
+    const config::FormState& startForm() const { return startForm_; }
+    gprs::GprsState& gprs() { return gprs_; }
+
+    // The port list as the last start-up or refresh found it.
+    const QStringList& ports() const { return ports_; }
+
+    // Image to controls, into `form` (a copy of what the tabs show, to be
+    // loaded back also after a failed decoding). The panel address decoded
+    // becomes the current device address, and the link's address field
+    // Edit17 shows it. Every decoding goes through here.
+    config::DecodeResult decodeInto(config::FormState& form, link::OperationView& view);
+
+    // "Обновить порт" (and start-up): the port closed, the machine's ports
+    // listed again (simulated panels among them), the first one chosen; a
+    // port given by name (a pseudo-terminal, an adapter the system does not
+    // list) stays in the list. False when the list could not be had.
+    bool refreshPorts();
+    void refreshPorts(link::OperationView& view);
+    // A port name typed or chosen in ComboBox1: the port closed, the name set.
+    void selectPort(const QString& name, link::OperationView& view);
+    // ComboBox2: the port closed, the speed of the entry set for the next open.
+    void selectLinkBaud(int index, link::OperationView& view);
+    // "ОК" (and Enter in the address fields): the field's decimal value
+    // becomes the current device address, unless it is none the panel can
+    // have. Returns the field's text after its leaving rule.
+    QString confirmAddress(const QString& fieldText);
+
+private:
+    friend void Start(Session&, const QString&, link::OperationView&);
+
+    link::Port& port_;
+    link::PanelLink link_;
+    config::ConfigImage image_;
+    config::FormState startForm_;
+    gprs::GprsState gprs_;
+    QStringList ports_;
+    QStringList namedPorts_;  // chosen by name although no listing shows them
+};
+
+// The start-up steps that need no window, in their order: the communicator's
+// start-up file from the program's folder, the port list (first port) and
+// the link speed 115200, device address "00", the factory defaults decoded
+// into the start form with the start-up's own texts and selections. A port
+// list that cannot be had is told ("Com-порт не найден") and start-up goes on.
+void Start(Session& session, const QString& programFolder, link::OperationView& view);
+
+}  // namespace nodra::session

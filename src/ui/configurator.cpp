@@ -1,0 +1,100 @@
+#include "ui/configurator.h"
+
+#include "config/field_rules.h"
+#include "link/connection.h"
+#include "ui/command_column.h"
+#include "ui/field_binding.h"
+#include "ui/tabs/gprs_tab.h"
+#include "ui/tabs/parameters_tab.h"
+#include "ui/test_window.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace nodra::ui {
+
+Configurator::Configurator(session::Session& session, const QString& programFolder,
+                           const Preselection& preselection)
+    : session_(session), window_(std::make_unique<MainWindow>())
+{
+    pages_ = std::make_unique<Pages>(*window_, session_.image());
+    view_ = std::make_unique<WindowView>(*window_, *pages_->parameters);
+    window_->setTestWindow(new TestWindow(session_.link(), window_.get()));
+
+    session::Start(session_, programFolder, *view_);
+    CommandColumn* column = window_->commandColumn();
+    column->ComboBox2->addItems(link::LinkBaudEntries());
+    column->ComboBox2->setCurrentIndex(link::kDefaultBaudIndex);
+    showPorts();
+    pages_->load(session_.startForm());
+    pages_->gprs->load(session_.gprs());
+    bindConnection();
+    preselect(preselection);
+}
+
+Configurator::~Configurator() = default;
+
+void Configurator::showPorts()
+{
+    QComboBox* list = window_->commandColumn()->ComboBox1;
+    const QSignalBlocker quiet(list);
+    list->clear();
+    list->addItems(session_.ports());
+    list->setCurrentText(session_.port().portName());
+}
+
+void Configurator::bindConnection()
+{
+    CommandColumn* column = window_->commandColumn();
+    // An adapter the system does not list can be typed by its device path.
+    column->ComboBox1->setEditable(true);
+    column->ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    connect(column->AdvGlowButton1, &QPushButton::clicked, this, [this] {
+        session_.refreshPorts(*view_);
+        showPorts();
+    });
+    connect(column->ComboBox1, &QComboBox::textActivated, this, [this](const QString& name) {
+        session_.selectPort(name.trimmed(), *view_);
+        showPorts();
+    });
+    connect(column->ComboBox2, &QComboBox::activated, this,
+            [this](int index) { session_.selectLinkBaud(index, *view_); });
+    BindField(column->Edit17, config::FieldRuleOf(config::SettingsField::Address));
+    SelectAllOnFocus(column->Edit17);
+    connect(column->Button2, &QPushButton::clicked, this, &Configurator::confirmAddress);
+    connect(column->Edit17, &QLineEdit::returnPressed, this, &Configurator::confirmAddress);
+    connect(pages_->parameters, &ParametersTab::addressConfirmed, this, &Configurator::confirmAddress);
+    connect(pages_->parameters, &ParametersTab::panelBaudSelected, this, [this] {
+        // The panel's own speed is a setting; choosing it only closes the port.
+        if (session_.port().isOpen())
+            session_.port().close();
+    });
+}
+
+void Configurator::confirmAddress()
+{
+    QLineEdit* field = window_->commandColumn()->Edit17;
+    field->setText(session_.confirmAddress(field->text()));
+}
+
+void Configurator::preselect(const Preselection& preselection)
+{
+    CommandColumn* column = window_->commandColumn();
+    if (!preselection.port.isEmpty()) {
+        session_.selectPort(preselection.port, *view_);
+        showPorts();
+    }
+    if (preselection.baud) {
+        const int index = link::BaudIndex(*preselection.baud);
+        column->ComboBox2->setCurrentIndex(index);
+        session_.selectLinkBaud(index, *view_);
+    }
+    if (!preselection.address.isEmpty()) {
+        column->Edit17->setText(preselection.address);
+        confirmAddress();
+    }
+}
+
+}  // namespace nodra::ui

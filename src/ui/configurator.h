@@ -1,0 +1,53 @@
+#pragma once
+// The configurator's window put together: the main window with its command
+// column and its eight tab pages, the operations' view, and the session they
+// work on. It runs the window's part of the start-up and binds every command
+// to its operation; what each operation does and says lives in core.
+
+#include "session/session.h"
+#include "ui/main_window.h"
+#include "ui/pages.h"
+#include "ui/window_view.h"
+
+#include <QObject>
+#include <memory>
+#include <optional>
+
+namespace nodra::ui {
+
+// What the command line preselects: a port (added to the list when the
+// system does not list it, as a pseudo-terminal), the link speed, the
+// device address as typed in Edit17.
+struct Preselection {
+    QString port;
+    std::optional<qint32> baud;
+    QString address;
+};
+
+class Configurator : public QObject {
+    Q_OBJECT
+public:
+    // Builds the window and runs the start-up in its order; the window is
+    // then ready to be shown.
+    Configurator(session::Session& session, const QString& programFolder, const Preselection& preselection = {});
+    ~Configurator() override;
+
+    MainWindow& window() { return *window_; }
+    Pages& pages() { return *pages_; }
+    WindowView& view() { return *view_; }
+    session::Session& session() { return session_; }
+
+private:
+    void bindConnection();
+    void showPorts();
+    void preselect(const Preselection& preselection);
+    // "ОК": Edit17 makes the device address.
+    void confirmAddress();
+
+    session::Session& session_;
+    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<Pages> pages_;
+    std::unique_ptr<WindowView> view_;
+};
+
+}  // namespace nodra::ui
