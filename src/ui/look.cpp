@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPalette>
 #include <QStyleFactory>
+#include <QTranslator>
 #include <QWidget>
 
 namespace nodra::ui {
@@ -92,6 +95,15 @@ void ApplyLook(QApplication& app)
     if (!app.findChild<HintDuration*>(QString(), Qt::FindDirectChildrenOnly))
         app.installEventFilter(new HintDuration(&app));
     app.setWindowIcon(ApplicationIcon());
+    // The installer reads Russian: Qt's own dialogs and buttons too, and
+    // numbers with the decimal comma.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    if (!app.findChild<QTranslator*>(QString(), Qt::FindDirectChildrenOnly)) {
+        auto* translator = new QTranslator(&app);
+        if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            app.installTranslator(translator);
+    }
 }
 
 }  // namespace nodra::ui
