@@ -52,9 +52,14 @@ const char kUsage[] =
     "  --answer-from N      answer a request only from its Nth try in a row\n"
     "  --cut N              send only the first N characters of a reply\n"
     "  --delay MS           wait MS milliseconds before replying\n"
+    "  --delay-from K:MS    from the Kth request received on, wait MS milliseconds\n"
+    "                       before replying (a panel that falls behind)\n"
     "  --split N:MS         send a reply in two pieces, split at N, MS apart\n"
     "  --silent-after N     fall silent after answering N frames\n"
     "  --journal-event N    log event N after each journal block read\n"
+    "  --extra-byte         a read's reply carries one byte more than asked\n"
+    "  --missing-byte       a read's reply carries one byte less than asked\n"
+    "  --no-restart-answer  carry out the restart (08) without answering it\n"
     "  --fault-command CC   the faults hit only command CC\n";
 
 [[noreturn]] void usage(const char* problem)
@@ -177,6 +182,18 @@ int main(int argc, char** argv)
             faults.cutReplyTo = number(value(), argv[i - 1]);
         else if (arg == QLatin1String("--delay"))
             faults.delayMs = number(value(), argv[i - 1]);
+        else if (arg == QLatin1String("--delay-from")) {
+            const QStringList parts = QString::fromLocal8Bit(value()).split(QLatin1Char(':'));
+            if (parts.size() != 2)
+                usage("--delay-from needs K:MS");
+            faults.delayFrom = number(qPrintable(parts[0]), "--delay-from");
+            faults.delayMs = number(qPrintable(parts[1]), "--delay-from");
+        } else if (arg == QLatin1String("--extra-byte"))
+            faults.readDataDelta = 1;
+        else if (arg == QLatin1String("--missing-byte"))
+            faults.readDataDelta = -1;
+        else if (arg == QLatin1String("--no-restart-answer"))
+            faults.noRestartAnswer = true;
         else if (arg == QLatin1String("--split")) {
             const QStringList parts = QString::fromLocal8Bit(value()).split(QLatin1Char(':'));
             if (parts.size() != 2)
