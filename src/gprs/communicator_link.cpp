@@ -2,8 +2,6 @@
 
 #include "link/frame.h"
 
-#include <algorithm>
-
 namespace nodra::gprs {
 
 QString ExchangeFailedMessage(const QString& portReason)
@@ -54,7 +52,6 @@ bool CommunicatorLink::exchange(const QString& body, Quiet quiet, int replyBytes
     failed_ = false;
     stopped_ = false;
     const QByteArray frame = CommunicatorFrame(body).toLatin1();
-    const qint64 settleUs = link::SettleTimeUs(kReplyLimit, kCommunicatorBaud);
     try {
         for (link::Tries tries(port_); tries.count() < kExchangeTries;) {
             if (stopRequested_ && stopRequested_()) {
@@ -72,13 +69,15 @@ bool CommunicatorLink::exchange(const QString& body, Quiet quiet, int replyBytes
             lastReply_ = QString::fromLatin1(port_.read(kReplyLimit));
             if (lastReply_.endsWith(link::kFrameEnd)
                 && (replyBytes == kAnyReply || link::ReplyDataFits(lastReply_, replyBytes))) {
+                // The replies to the other tries may still be on their way.
                 if (tries.count() > 1)
-                    port_.settle(settleUs + tries.spanUs());
+                    port_.settle(link::SettleTimeUs(kReplyLimit, kCommunicatorBaud) + tries.spanUs());
                 setPosition(progress_.position + 1);
                 return true;
             }
-            // The pause after a try without reply, stretched until the line is quiet.
-            port_.settle(std::max<qint64>(settleUs, kPauseMs * 1000));
+            // The next try sends the same request, so a reply that comes late
+            // for this one, during the next, is still the right one.
+            port_.wait(kPauseMs);
         }
     } catch (const link::PortError& error) {
         fail(ExchangeFailedMessage(error.message()));

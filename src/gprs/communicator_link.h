@@ -57,8 +57,9 @@ public:
     // shown, the progress bar emptied and failed() set; a quiet failure
     // leaves the port open and failed() clear. A port that fails under the
     // exchange ends it at once, quiet or not, as a reported failure with the
-    // port's reason. After a try without a reply, and after an exchange that
-    // needed several, the line is left to settle before anything else is sent.
+    // port's reason. After an exchange that needed several tries, the line is
+    // left to settle before anything else is sent, so that the replies to
+    // the other tries are not taken for the next exchange's.
     bool exchange(const QString& body, Quiet quiet = Quiet::No, int replyBytes = kAnyReply);
 
     // Asked before each try; when it says so, the exchange ends at once: the

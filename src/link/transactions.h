@@ -56,4 +56,9 @@ bool ResetSound(PanelLink& link);
 bool ResetDevice(PanelLink& link);
 bool RestartPanel(PanelLink& link);
 
+// The second line after a write that restarts the panel, when the restart
+// was answered and when no try of it was.
+inline const QString kRestartedText = QStringLiteral("Прибор перезагружен");
+inline const QString kRestartUnansweredText = QStringLiteral("Прибор не ответил на команду перезапуска");
+
 }  // namespace nodra::link

@@ -105,7 +105,8 @@ void CodesFileTest::unwritableFolder()
     ConfigImage image;
     const auto saved = SaveCodesFile(path("no/such/folder/site"), codes, image);
     QVERIFY(!saved.ok);
-    QCOMPARE(saved.message, QStringLiteral("Не удалось сохранить коды"));
+    QCOMPARE(saved.headline, QStringLiteral("Не удалось сохранить коды"));
+    QVERIFY2(saved.message.startsWith(path("no/such/folder/site.cd2") + QStringLiteral(": ")), qPrintable(saved.message));
     QCOMPARE(image.block(block::kCodes), QString());
 }
 

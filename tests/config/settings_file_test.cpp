@@ -81,20 +81,23 @@ void SettingsFileTest::savedRightAfterStartupMatchesTheGoldenFile()
     QCOMPARE(ReadFileBytes(path("Nodra2Settings.cn2")), golden);
 }
 
-// All 66 blocks come back byte for byte, whatever their length and case;
-// the seven blocks the file does not carry stay as the image held them.
+// All 66 blocks come back byte for byte, whatever their bytes and case, a
+// block that ends its write unit also when shorter; the seven blocks the
+// file does not carry stay as the image held them.
 void SettingsFileTest::everyFileBlockSurvivesSaveAndLoad()
 {
     QRandomGenerator random(20240611);
     ConfigImage saved;
     for (int address : FileBlocks()) {
-        QByteArray bytes(int(random.bounded(40)), '\0');
+        QByteArray bytes(FindBlock(address)->length, '\0');
         for (char& b : bytes)
             b = char(random.bounded(256));
         const QString hex = QString::fromLatin1(bytes.toHex());
         saved.setBlock(address, random.bounded(2) ? hex.toUpper() : hex);
     }
     saved.setBlock(block::kObjectText, QString());
+    saved.setBlock(block::kTelephone2, QStringLiteral("0102030f"));
+    saved.setBlock(block::PasswordDigits(4), QStringLiteral("0909"));
     QVERIFY(WriteSettingsFile(path("all.cn2"), saved).ok);
 
     ConfigImage loaded = ImageWith({"0080=3C", "0101=13", "0102=0004D2", "0361=55", "0371=56", "0381=57", "0391=58"});

@@ -51,9 +51,7 @@ private:
 };
 
 const QStringList kAnsweredTry = {u"clear"_qs, u"write"_qs, u"wait 100"_qs, u"read 400"_qs};
-// The pause after a try without reply lasts until the line has been quiet for
-// twice the read time-out.
-const QStringList kSilentTry = kAnsweredTry + QStringList{u"settle 802"_qs};
+const QStringList kSilentTry = kAnsweredTry + QStringList{u"wait 100"_qs};
 
 }  // namespace
 
@@ -144,9 +142,10 @@ void CommunicatorLinkTest::outcomes()
 }
 
 // Every try empties the input, sends, pauses 100 ms and reads up to 400
-// characters; a try without reply pauses until the line is quiet, the fifth
-// one too. An exchange answered only at a later try waits for the replies
-// to the earlier ones.
+// characters; a try without reply pauses 100 ms more, the fifth one too. An
+// exchange answered only at a later try waits until the line has been quiet
+// for twice the read time-out and the span of its tries, for the replies to
+// the earlier ones.
 void CommunicatorLinkTest::triesAndPausesOnThePortsClock()
 {
     test::GprsLine line;
@@ -159,7 +158,7 @@ void CommunicatorLinkTest::triesAndPausesOnThePortsClock()
     QCOMPARE(port.calls.mid(0, 14), kSilentTry + kSilentTry + kAnsweredTry);
     QCOMPARE(port.calls.size(), 15);
     QVERIFY(port.calls.last().startsWith(u"settle "_qs));
-    QVERIFY2(port.calls.last().mid(7).toInt() >= 802 + 2 * (kPauseMs + kReplyLimit + 802), qPrintable(port.calls.last()));
+    QVERIFY2(port.calls.last().mid(7).toInt() >= 802 + 2 * (2 * kPauseMs + kReplyLimit), qPrintable(port.calls.last()));
 
     port.calls.clear();
     line.panel.faults().noAnswer = true;

@@ -420,10 +420,11 @@ void GprsSequencesTest::readOnAFaultyLine_data()
     QTest::newRow("replies one byte short") << LineFault([](sim::Faults& f) { f.readDataDelta = -1; })
                                             << Outcome::Failed;
     QTest::newRow("300 ms late: within the pause and read") << lateFrom(1, 300) << Outcome::Done;
-    QTest::newRow("700 ms late from the server entries on") << lateFrom(14, 700) << Outcome::Failed;
     // The reply to one try comes during a later one: slow, but every field right.
+    QTest::newRow("700 ms late from the server entries on") << lateFrom(14, 700) << Outcome::Done;
     QTest::newRow("1500 ms late from the local ports on") << lateFrom(8, 1500) << Outcome::Done;
-    QTest::newRow("3000 ms late from the local ports on") << lateFrom(8, 3000) << Outcome::Done;
+    QTest::newRow("3000 ms late from the local ports on: five tries are too few")
+        << lateFrom(8, 3000) << Outcome::Failed;
 }
 
 // Whatever the line does, the read either fails with its message or shows

@@ -114,7 +114,7 @@ void SettingsFileTest::everyFieldSurvivesSaveAndLoad()
     const GprsState saved = test::EveryFieldChanged();
     QCOMPARE(SaveCommunicatorSettings(path, saved), QString());
     GprsState loaded;
-    QVERIFY(LoadCommunicatorSettings(path, loaded));
+    QCOMPARE(LoadCommunicatorSettings(path, loaded), LoadOutcome::Loaded);
     QCOMPARE(test::Fields(loaded), test::Fields(saved));
     QCOMPARE(loaded.keepAliveMessage, u"Объект 0457"_qs);
 }
@@ -192,7 +192,7 @@ void SettingsFileTest::fileWithOnlyTheObject()
 void SettingsFileTest::missingFileGivesTheDefaults()
 {
     GprsState state;
-    QVERIFY(!LoadCommunicatorSettings(dir.filePath(u"none.ini"_qs), state));
+    QCOMPARE(LoadCommunicatorSettings(dir.filePath(u"none.ini"_qs), state), LoadOutcome::Unreadable);
     QCOMPARE(test::Fields(state), MissingKeyFields(u"0000"_qs));
 }
 
@@ -255,7 +255,7 @@ void SettingsFileTest::failedSaveLeavesTheFile()
     QCOMPARE(ReadFile(path), QByteArray("[Installer]\r\nName=x\r\n"));
 
     const QString nowhere = dir.filePath(u"no-such-folder/site.ini"_qs);
-    QCOMPARE(SaveCommunicatorSettings(nowhere, GprsState()), u"Unable to write to "_qs + nowhere);
+    QVERIFY(SaveCommunicatorSettings(nowhere, GprsState()).startsWith(u"Unable to write to "_qs + nowhere + u": "_qs));
 }
 
 // Only the name of the file the installer picks is used, in the program's folder.
