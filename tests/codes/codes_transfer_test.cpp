@@ -4,6 +4,7 @@
 #include "codes/codes_transfer.h"
 #include "config/defaults.h"
 #include "link/port.h"
+#include "link/transactions.h"
 #include "panel_bench.h"
 #include "test_registry.h"
 
@@ -45,6 +46,7 @@ private Q_SLOTS:
     void writesFivePiecesAsTypedThenRestarts();
     void failures_data();
     void failures();
+    void unansweredRestartIsSaid();
 };
 
 void CodesTransferTest::writesFivePiecesAsTypedThenRestarts()
@@ -144,6 +146,27 @@ void CodesTransferTest::failures()
     QVERIFY(!bench.port.isOpen());
     QVERIFY(!bench.view.busyShown);
     QVERIFY(!bench.link.cancelToken().isRequested());
+}
+
+// All five pieces written, but the restart never answered: the codes are in
+// the panel, and the installer learns that it may not use them yet.
+void CodesTransferTest::unansweredRestartIsSaid()
+{
+    test::PanelBench bench;
+    bench.panel.faults().noRestartAnswer = true;
+    CodesState codes = ownCodes();
+    config::ConfigImage image = config::FactoryImage();
+    const CodesWriteResult result = WriteCodes(bench.link, bench.view, codes, image);
+    QCOMPARE(result.outcome, CodesWriteResult::Outcome::NotRestarted);
+    QCOMPARE(result.pieces, 5);
+    QCOMPARE(bench.frames(), 5 + link::kRestartTries);
+    QCOMPARE(panelCodes(bench.panel), CodesTextFromGrid(codes.cells, CodeCase::AsTyped).toUpper());
+    QCOMPARE(bench.view.messages.size(), 1);
+    QCOMPARE(bench.view.messages[0].kind, MessageKind::Error);
+    QCOMPARE(bench.view.messages[0].headline, QStringLiteral("Коды успешно записаны"));
+    QCOMPARE(bench.view.messages[0].message, QStringLiteral("Прибор не ответил на команду перезапуска"));
+    QVERIFY(!bench.port.isOpen());
+    QVERIFY(!bench.view.busyShown);
 }
 
 NODRA_TEST(CodesTransferTest)

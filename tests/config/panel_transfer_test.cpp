@@ -7,6 +7,7 @@
 #include "config/panel_transfer.h"
 #include "link/connection.h"
 #include "link/frame.h"
+#include "link/transactions.h"
 #include "panel_bench.h"
 #include "test_registry.h"
 
@@ -118,6 +119,9 @@ private Q_SLOTS:
     void writeAllMovesTheLink();
     void writeAllFailures_data();
     void writeAllFailures();
+    void writeAllRefusesAShiftingImage_data();
+    void writeAllRefusesAShiftingImage();
+    void unansweredRestart();
     void readThenWriteLeavesThePanelAsItWas();
     void noSecondOperationWhileOneRuns();
 };
@@ -476,6 +480,66 @@ void PanelTransferTest::writeAllFailures()
     QVERIFY(!bench.link.cancelToken().isRequested());
     if (outcome == WriteAllResult::Outcome::PortFailed)
         QCOMPARE(result.portError, link::kPortMissing);
+}
+
+void PanelTransferTest::writeAllRefusesAShiftingImage_data()
+{
+    QTest::addColumn<int>("address");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("loop 1's record one byte longer")
+        << 0x0180 << "DE3D3C1616" << QStringLiteral("Длина блока 0180 — 5 байт, должна быть 4");
+    QTest::newRow("loop 1's record one byte shorter")
+        << 0x0180 << "DE3D3C" << QStringLiteral("Длина блока 0180 — 3 байта, должна быть 4");
+    QTest::newRow("the common loop block one byte longer")
+        << 0x0190 << QString(60, u'0') << QStringLiteral("Длина блока 0190 — 30 байт, должна быть 29");
+}
+
+// An image whose blocks would land at the wrong addresses (the loop window
+// and files carry these blocks as they are) is refused before anything goes
+// out; the encoded ones are whole.
+void PanelTransferTest::writeAllRefusesAShiftingImage()
+{
+    QFETCH(int, address);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    test::PanelBench bench;
+    StartupState startup = Startup();
+    startup.image.setBlock(address, text);
+    const QByteArray before = bench.panel.memory().area(sim::Area::Eeprom);
+
+    const WriteAllResult result = WriteAll(bench.link, bench.view, startup.form, startup.image);
+    QCOMPARE(result.outcome, WriteAllResult::Outcome::Refused);
+    QCOMPARE(bench.frames(), 0);
+    QCOMPARE(messagesOf(bench.view), QStringList{error(kWriteFailed, message)});
+    QVERIFY(bench.panel.memory().area(sim::Area::Eeprom) == before);
+    QVERIFY(!bench.port.isOpen());
+}
+
+// A panel that restarts without answering: every write went out, the link
+// moves to the new address and speed all the same, and the installer is told
+// that the restart went unanswered instead of "Прибор перезагружен".
+void PanelTransferTest::unansweredRestart()
+{
+    test::PanelBench bench;
+    bench.panel.faults().noRestartAnswer = true;
+    StartupState startup = Startup();
+    startup.form.parameters.panelAddress = QStringLiteral("005");
+    startup.form.parameters.panelBaud = 4;
+
+    const WriteAllResult result = WriteAll(bench.link, bench.view, startup.form, startup.image);
+    QCOMPARE(result.outcome, WriteAllResult::Outcome::NotRestarted);
+    QCOMPARE(bench.frames(), 55 + link::kRestartTries);
+    QCOMPARE(messagesOf(bench.view), QStringList{error(QStringLiteral("Установки успешно записаны"),
+                                                       QStringLiteral("Прибор не ответил на команду перезапуска"))});
+    QCOMPARE(bench.link.deviceAddress(), QStringLiteral("05"));
+    QCOMPARE(bench.port.baudRate(), 57600);
+    QCOMPARE(bench.view.connections.size(), 1);
+    QVERIFY(!bench.port.isOpen());
+    QVERIFY(!bench.view.busyShown);
+    // The panel did restart: it answers at its new address and speed.
+    ConfigImage image;
+    QCOMPARE(ReadAll(bench.link, bench.view, image).outcome, ReadAllResult::Outcome::Read);
 }
 
 // What read-all brings in, decoded and encoded again, writes back the

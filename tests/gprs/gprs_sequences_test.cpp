@@ -175,6 +175,19 @@ void GprsSequencesTest::writeRefusesBeforeAnyExchange_data()
         length.arg(u"SIM1, сервер 2"_qs));
     row("access point outside Windows-1251", [](GprsState& s) { s.accessPoints[0] = u"internet✓"_qs; },
         characters.arg(u"Точка доступа 1"_qs));
+    // The terminators: written, they would end the field early in the communicator.
+    const QString alternative = u"Номер аварийной передачи в стандартном протоколе Contact ID"_qs;
+    row("alternative number with F", [](GprsState& s) { s.alternativeNumber = u"ABCDEF"_qs; }, value.arg(alternative));
+    row("alternative number with f", [](GprsState& s) { s.alternativeNumber = u"12f4"_qs; }, value.arg(alternative));
+    row("keep-alive message with 0F", [](GprsState& s) { s.keepAliveMessage = u"5000\u000F18"_qs; },
+        characters.arg(u"Передачи для поддержки GPRS сессии"_qs));
+    row("suffix 0F", [](GprsState& s) { s.keepAliveSuffix = u"0f"_qs; }, value.arg(u"Suffix in HEX"_qs));
+    row("server entry with 0F", [](GprsState& s) { s.servers[1][0].entry = u"\"TCP\",\u000F"_qs; },
+        characters.arg(u"SIM2, сервер 1"_qs));
+    row("local port with 0F", [](GprsState& s) { s.servers[0][2].localPort = u"77\u000F9"_qs; },
+        characters.arg(u"Локальный порт SIM1, сервер 3"_qs));
+    row("access point with 01", [](GprsState& s) { s.accessPoints[1] = u"inter\u0001net"_qs; },
+        characters.arg(u"Точка доступа 2"_qs));
 }
 
 void GprsSequencesTest::writeRefusesBeforeAnyExchange()
