@@ -37,9 +37,11 @@ bool SimProcess::stop()
     return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
 }
 
-CliResult RunCli(const QStringList& arguments)
+CliResult RunCli(const QStringList& arguments, const std::function<void()>& inChild)
 {
     QProcess cli;
+    if (inChild)
+        cli.setChildProcessModifier(inChild);
     cli.start(BinaryDir() + QStringLiteral("/nodra-cli"), arguments);
     cli.waitForFinished(120000);
     return {cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1,

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace nodra::test {
 
@@ -35,7 +36,8 @@ struct CliResult {
     QString err;
 };
 
-// Runs nodra-cli with these arguments to its end.
-CliResult RunCli(const QStringList& arguments);
+// Runs nodra-cli with these arguments to its end; `inChild`, when given,
+// runs in the child process just before the program starts.
+CliResult RunCli(const QStringList& arguments, const std::function<void()>& inChild = {});
 
 }  // namespace nodra::test
