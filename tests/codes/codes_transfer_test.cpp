@@ -43,26 +43,45 @@ Q_DECLARE_METATYPE(CodesWriteResult::Outcome)
 class CodesTransferTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void writesFivePiecesAsTypedThenRestarts_data();
     void writesFivePiecesAsTypedThenRestarts();
     void failures_data();
     void failures();
-    void unansweredRestartIsSaid();
 };
+
+void CodesTransferTest::writesFivePiecesAsTypedThenRestarts_data()
+{
+    QTest::addColumn<bool>("answered");  // the panel answers the restart
+    QTest::addColumn<CodesWriteResult::Outcome>("outcome");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("restart answered") << true << CodesWriteResult::Outcome::Written << int(MessageKind::Confirmation)
+                                      << "Прибор перезагружен";
+    // The codes are in the panel, but it may not work with them yet.
+    QTest::newRow("restart never answered: said so") << false << CodesWriteResult::Outcome::NotRestarted
+                                                     << int(MessageKind::Error)
+                                                     << "Прибор не ответил на команду перезапуска";
+}
 
 void CodesTransferTest::writesFivePiecesAsTypedThenRestarts()
 {
+    QFETCH(bool, answered);
+    QFETCH(CodesWriteResult::Outcome, outcome);
+    QFETCH(int, kind);
+    QFETCH(QString, message);
     test::PanelBench bench;
+    bench.panel.faults().noRestartAnswer = !answered;
     config::ConfigImage image = config::FactoryImage();
     CodesState codes = ownCodes();
     codes.cells[79] = QStringLiteral("12");  // fewer than four characters: sent as 0000
 
     const CodesWriteResult result = WriteCodes(bench.link, bench.view, codes, image);
-    QCOMPARE(result.outcome, CodesWriteResult::Outcome::Written);
+    QCOMPARE(result.outcome, outcome);
     QCOMPARE(result.pieces, 5);
     const QString sent = CodesTextFromGrid(codes.cells, CodeCase::AsTyped);
     QVERIFY(sent.contains(QStringLiteral("a1b2")) && sent.endsWith(QStringLiteral("0079") + kZeroCode));
     QCOMPARE(image.block(config::block::kCodes), sent);
-    QCOMPARE(bench.frames(), 6);
+    QCOMPARE(bench.frames(), 5 + (answered ? 1 : link::kRestartTries));
     const char* addresses[] = {"0208", "0228", "0248", "0268", "0288"};
     for (int k = 0; k < 5; ++k)
         QCOMPARE(bench.port.written()[k],
@@ -73,9 +92,9 @@ void CodesTransferTest::writesFivePiecesAsTypedThenRestarts()
     QCOMPARE(bench.view.captions, QStringList{kCodesWriteCaption});
     QCOMPARE(bench.view.progress, QList<double>({0, 40, 60, 80, 100, 100}));
     QCOMPARE(bench.view.messages.size(), 1);
-    QCOMPARE(bench.view.messages[0].kind, MessageKind::Confirmation);
+    QCOMPARE(int(bench.view.messages[0].kind), kind);
     QCOMPARE(bench.view.messages[0].headline, QStringLiteral("Коды успешно записаны"));
-    QCOMPARE(bench.view.messages[0].message, QStringLiteral("Прибор перезагружен"));
+    QCOMPARE(bench.view.messages[0].message, message);
     QVERIFY(!bench.port.isOpen());
     QVERIFY(!bench.view.busyShown);
 }
@@ -146,27 +165,6 @@ void CodesTransferTest::failures()
     QVERIFY(!bench.port.isOpen());
     QVERIFY(!bench.view.busyShown);
     QVERIFY(!bench.link.cancelToken().isRequested());
-}
-
-// All five pieces written, but the restart never answered: the codes are in
-// the panel, and the installer learns that it may not use them yet.
-void CodesTransferTest::unansweredRestartIsSaid()
-{
-    test::PanelBench bench;
-    bench.panel.faults().noRestartAnswer = true;
-    CodesState codes = ownCodes();
-    config::ConfigImage image = config::FactoryImage();
-    const CodesWriteResult result = WriteCodes(bench.link, bench.view, codes, image);
-    QCOMPARE(result.outcome, CodesWriteResult::Outcome::NotRestarted);
-    QCOMPARE(result.pieces, 5);
-    QCOMPARE(bench.frames(), 5 + link::kRestartTries);
-    QCOMPARE(panelCodes(bench.panel), CodesTextFromGrid(codes.cells, CodeCase::AsTyped).toUpper());
-    QCOMPARE(bench.view.messages.size(), 1);
-    QCOMPARE(bench.view.messages[0].kind, MessageKind::Error);
-    QCOMPARE(bench.view.messages[0].headline, QStringLiteral("Коды успешно записаны"));
-    QCOMPARE(bench.view.messages[0].message, QStringLiteral("Прибор не ответил на команду перезапуска"));
-    QVERIFY(!bench.port.isOpen());
-    QVERIFY(!bench.view.busyShown);
 }
 
 NODRA_TEST(CodesTransferTest)

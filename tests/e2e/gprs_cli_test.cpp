@@ -55,6 +55,17 @@ QByteArray WaitForError(QProcess& process, const QByteArray& text)
     return err;
 }
 
+// gprs-write of the site's file under way: its standard error up to the
+// second step of its progress.
+QByteArray StartWrite(const QTemporaryDir& dir, const SimProcess& sim, QProcess& cli)
+{
+    const QString site = dir.filePath(u"site.ini"_qs);
+    if (!gprs::SaveCommunicatorSettings(site, Site()).isEmpty())
+        return {};
+    cli.start(BinaryDir() + u"/nodra-cli"_qs, {u"gprs-write"_qs, site, u"--port"_qs, sim.terminal()});
+    return WaitForError(cli, "GPRS... 9%");
+}
+
 }  // namespace
 
 class GprsCliTest : public QObject {
@@ -107,11 +118,8 @@ void GprsCliTest::interruptStopsAWrite()
 {
     QTemporaryDir dir;
     SimProcess sim;
-    const QString site = dir.filePath(u"site.ini"_qs);
-    QCOMPARE(gprs::SaveCommunicatorSettings(site, Site()), QString());
     QProcess cli;
-    cli.start(BinaryDir() + u"/nodra-cli"_qs, {u"gprs-write"_qs, site, u"--port"_qs, sim.terminal()});
-    const QByteArray err = WaitForError(cli, "GPRS... 9%");
+    const QByteArray err = StartWrite(dir, sim, cli);
     QVERIFY2(cli.state() == QProcess::Running && cli.processId() > 0, err.constData());
     QCOMPARE(::kill(pid_t(cli.processId()), SIGINT), 0);
     QVERIFY(cli.waitForFinished(10000));
@@ -127,11 +135,8 @@ void GprsCliTest::lineGoneUnderAWrite()
 {
     QTemporaryDir dir;
     SimProcess sim;
-    const QString site = dir.filePath(u"site.ini"_qs);
-    QCOMPARE(gprs::SaveCommunicatorSettings(site, Site()), QString());
     QProcess cli;
-    cli.start(BinaryDir() + u"/nodra-cli"_qs, {u"gprs-write"_qs, site, u"--port"_qs, sim.terminal()});
-    const QByteArray err = WaitForError(cli, "GPRS... 9%");
+    const QByteArray err = StartWrite(dir, sim, cli);
     QVERIFY2(cli.state() == QProcess::Running, err.constData());
     QVERIFY(sim.stop());
     QVERIFY(cli.waitForFinished(30000));

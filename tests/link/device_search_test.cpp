@@ -18,6 +18,14 @@ void startAt(test::PanelBench& bench)
     bench.port.setBaudRate(38400);
 }
 
+// The search over a panel at this address and speed.
+SearchResult searchFor(test::PanelBench& bench, int panelAddress, int panelBaud)
+{
+    bench.panel.setAddress(panelAddress);
+    bench.panel.setBaud(panelBaud);
+    return SearchDevice(bench.link, bench.view);
+}
+
 }  // namespace
 
 class DeviceSearchTest : public QObject {
@@ -64,12 +72,10 @@ void DeviceSearchTest::found()
     QFETCH(QString, field);
     QFETCH(QString, confirmation);
     test::PanelBench bench;
-    bench.panel.setAddress(panelAddress);
-    bench.panel.setBaud(panelBaud);
     bench.panel.faults().alsoAtBauds = alsoAt;
     startAt(bench);
 
-    const SearchResult result = SearchDevice(bench.link, bench.view);
+    const SearchResult result = searchFor(bench, panelAddress, panelBaud);
     QCOMPARE(result.outcome, SearchResult::Outcome::Found);
     QCOMPARE(result.addressIndex, panelAddress);
     QCOMPARE(result.baudIndex, baudIndex);
@@ -202,10 +208,8 @@ void DeviceSearchTest::latePanelIsNeverReportedElsewhere()
     QFETCH(int, panelAddress);
     QFETCH(bool, found);
     test::PanelBench bench;
-    bench.panel.setAddress(panelAddress);
-    bench.panel.setBaud(panelBaud);
     bench.panel.faults().delayMs = lateMs;
-    const SearchResult result = SearchDevice(bench.link, bench.view);
+    const SearchResult result = searchFor(bench, panelAddress, panelBaud);
     if (result.outcome == SearchResult::Outcome::Found) {
         QCOMPARE(result.addressIndex, panelAddress);
         QCOMPARE(kBauds[result.baudIndex], panelBaud);
