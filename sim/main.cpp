@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <poll.h>
 #include <time.h>
+#include <tuple>
 #include <unistd.h>
 
 using namespace nodra;
@@ -52,9 +53,14 @@ const char kUsage[] =
     "  --answer-from N      answer a request only from its Nth try in a row\n"
     "  --cut N              send only the first N characters of a reply\n"
     "  --delay MS           wait MS milliseconds before replying\n"
+    "  --delay-from K:MS    from the Kth request received on, wait MS milliseconds\n"
+    "                       before replying (a panel that falls behind)\n"
     "  --split N:MS         send a reply in two pieces, split at N, MS apart\n"
     "  --silent-after N     fall silent after answering N frames\n"
     "  --journal-event N    log event N after each journal block read\n"
+    "  --extra-byte         a read's reply carries one byte more than asked\n"
+    "  --missing-byte       a read's reply carries one byte less than asked\n"
+    "  --no-restart-answer  carry out the restart (08) without answering it\n"
     "  --fault-command CC   the faults hit only command CC\n";
 
 [[noreturn]] void usage(const char* problem)
@@ -72,6 +78,15 @@ int number(const char* text, const char* option)
     if (!ok)
         usage(qPrintable(QStringLiteral("%1 needs a number").arg(QLatin1String(option))));
     return value;
+}
+
+// Two numbers given as "A:B".
+std::pair<int, int> pair(const char* text, const char* option, const char* form)
+{
+    const QStringList parts = QString::fromLocal8Bit(text).split(QLatin1Char(':'));
+    if (parts.size() != 2)
+        usage(qPrintable(QStringLiteral("%1 needs %2").arg(QLatin1String(option), QLatin1String(form))));
+    return {number(qPrintable(parts[0]), option), number(qPrintable(parts[1]), option)};
 }
 
 void sleepUntil(const timespec& at)
@@ -177,13 +192,17 @@ int main(int argc, char** argv)
             faults.cutReplyTo = number(value(), argv[i - 1]);
         else if (arg == QLatin1String("--delay"))
             faults.delayMs = number(value(), argv[i - 1]);
-        else if (arg == QLatin1String("--split")) {
-            const QStringList parts = QString::fromLocal8Bit(value()).split(QLatin1Char(':'));
-            if (parts.size() != 2)
-                usage("--split needs N:MS");
-            faults.splitAt = number(qPrintable(parts[0]), "--split");
-            faults.splitPauseMs = number(qPrintable(parts[1]), "--split");
-        } else if (arg == QLatin1String("--silent-after"))
+        else if (arg == QLatin1String("--delay-from"))
+            std::tie(faults.delayFrom, faults.delayMs) = pair(value(), "--delay-from", "K:MS");
+        else if (arg == QLatin1String("--extra-byte"))
+            faults.readDataDelta = 1;
+        else if (arg == QLatin1String("--missing-byte"))
+            faults.readDataDelta = -1;
+        else if (arg == QLatin1String("--no-restart-answer"))
+            faults.noRestartAnswer = true;
+        else if (arg == QLatin1String("--split"))
+            std::tie(faults.splitAt, faults.splitPauseMs) = pair(value(), "--split", "N:MS");
+        else if (arg == QLatin1String("--silent-after"))
             faults.silentAfter = number(value(), argv[i - 1]);
         else if (arg == QLatin1String("--journal-event"))
             faults.eventDuringJournalRead = number(value(), argv[i - 1]);

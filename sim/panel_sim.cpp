@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace nodra::sim {
 
 namespace {
@@ -167,6 +169,12 @@ Reply PanelSim::answer(const QByteArray& frame, qint32 lineBaud)
         note(QStringLiteral("   (not understood)"));
         return {};
     }
+    if (faulty && faults_.noRestartAnswer && restartPending_) {
+        restartPending_ = false;
+        applyStoredNetworkSettings();
+        note(QStringLiteral("   (restarted without an answer)"));
+        return {};
+    }
     const QString body = QStringLiteral(":") + hex2(address_) + QStringLiteral("00") + command.toUpper()
         + QString::fromLatin1(data);
     QString checksum = link::FrameChecksum(body);
@@ -185,7 +193,8 @@ Reply PanelSim::shape(QByteArray reply, const QString& command) const
     if (faultsApply(command) && faults_.cutReplyTo > 0)
         reply.truncate(faults_.cutReplyTo);
     note(QStringLiteral("<- %1").arg(QString::fromLatin1(reply)));
-    const qint64 delay = faultsApply(command) ? qint64(faults_.delayMs) * 1000 : 0;
+    const bool late = faultsApply(command) && requests_.size() >= faults_.delayFrom;
+    const qint64 delay = late ? qint64(faults_.delayMs) * 1000 : 0;
     if (faultsApply(command) && faults_.splitAt > 0 && faults_.splitAt < reply.size())
         return {{delay, reply.left(faults_.splitAt)},
                 {qint64(faults_.splitPauseMs) * 1000, reply.mid(faults_.splitAt)}};
@@ -198,7 +207,9 @@ QByteArray PanelSim::execute(const QString& command, const QString& payload, boo
     const auto readArea = [&](Area area) -> QByteArray {
         if (!isHex(payload, 6))
             return {};
-        const int count = payload.left(2).toInt(nullptr, 16);
+        int count = payload.left(2).toInt(nullptr, 16);
+        if (faultsApply(command))
+            count = std::max(count + faults_.readDataDelta, 0);
         const int address = payload.mid(2, 4).toInt(nullptr, 16);
         if (area == Area::Ram && address <= address::kClock + 2 && address + count > address::kClock)
             refreshClock();

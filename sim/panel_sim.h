@@ -18,7 +18,8 @@ struct Faults {
     bool wrongChecksum = false;  // the reply's checksum is off by one
     int answerFromTry = 1;       // the same request is ignored until its Nth try in a row
     int cutReplyTo = 0;          // only this many characters of a reply come back (0: all)
-    int delayMs = 0;             // turn-around time before the reply starts
+    int delayMs = 0;             // turn-around time before the reply starts ...
+    int delayFrom = 1;           // ... for the Nth frame received and every one after it
     int splitAt = 0;             // the reply comes in two pieces, split here ...
     int splitPauseMs = 0;        // ... with this pause between them
     int silentAfter = -1;        // falls silent after answering this many frames (-1: never)
@@ -26,6 +27,8 @@ struct Faults {
     QString onlyCommand;         // the faults hit only this command code (empty: every one)
     QList<qint32> alsoAtBauds;   // the line also carries the panel at these speeds (a tolerant adapter)
     QByteArray fixedReply;       // every answer is exactly these bytes, frame or not (empty: off)
+    int readDataDelta = 0;       // a read's reply carries this many bytes more (or fewer) than asked
+    bool noRestartAnswer = false;  // the restart (08) is carried out but never answered
 };
 
 // One piece of a reply: it starts `delayUs` after the previous piece ended

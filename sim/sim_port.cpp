@@ -42,13 +42,14 @@ void SimPort::open()
     if (busy_)
         throw link::PortError(link::kPortBusy);
     open_ = true;
-    input_.clear();
+    // What came while the port was closed is lost; a reply still on its way
+    // arrives after the opening, as on a real line.
+    dropArrived();
 }
 
 void SimPort::close()
 {
     open_ = false;
-    input_.clear();
 }
 
 void SimPort::setRts(bool)
@@ -101,10 +102,33 @@ QByteArray SimPort::read(int limit)
     return rule.text();
 }
 
-void SimPort::clearInput()
+void SimPort::dropArrived()
 {
     while (!input_.empty() && input_.front().atUs <= clock_.nowUs())
         input_.pop_front();
+}
+
+void SimPort::clearInput()
+{
+    dropArrived();
+}
+
+void SimPort::settle(qint64 quietUs)
+{
+    ensureUsable();
+    dropArrived();
+    const qint64 limitUs = clock_.nowUs() + link::kSettleLimitFactor * quietUs;
+    qint64 quietFromUs = clock_.nowUs();
+    for (;;) {
+        const qint64 endUs = std::min(quietFromUs + quietUs, limitUs);
+        if (input_.empty() || input_.front().atUs > endUs) {
+            clock_.advanceToUs(endUs);
+            return;
+        }
+        quietFromUs = input_.front().atUs;
+        clock_.advanceToUs(quietFromUs);
+        input_.pop_front();
+    }
 }
 
 }  // namespace nodra::sim

@@ -46,12 +46,14 @@ public:
     void write(const QByteArray& data) override;
     QByteArray read(int limit) override;
     void clearInput() override;
+    void settle(qint64 quietUs) override;
     void setBaudRate(qint32 baud) override { baud_ = baud; }
     qint32 baudRate() const override { return baud_; }
     void setPortName(const QString& name) override { name_ = name; }
     QString portName() const override { return name_; }
     QStringList listPorts() const override { return link::SortedPortNames(ports_); }
     void wait(int ms) override { clock_.advanceUs(qint64(ms) * 1000); }
+    qint64 clockUs() const override { return clock_.nowUs(); }
 
 private:
     struct Arrival {
@@ -59,6 +61,8 @@ private:
         char byte;
     };
     void ensureUsable();
+    // Drops what has arrived by now; what is still on its way stays.
+    void dropArrived();
 
     PanelSim* panel_ = nullptr;
     VirtualClock clock_;

@@ -1,8 +1,9 @@
 #include "sim/state_file.h"
 
+#include "config/whole_file.h"
+
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace nodra::sim {
@@ -70,11 +71,7 @@ QString StateText(const PanelMemory& memory)
 
 bool SaveState(const PanelMemory& memory, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    file.write(StateText(memory).toLatin1());
-    return file.commit();
+    return !config::SaveWholeFile(path, StateText(memory).toLatin1());
 }
 
 }  // namespace nodra::sim

@@ -1,49 +1,52 @@
 #include "codes/codes_file.h"
 
 #include "config/conversion.h"
-
-#include <QFile>
-#include <QSaveFile>
+#include "config/whole_file.h"
 
 namespace nodra::codes {
 
 namespace {
 
-config::FileOutcome error(const QString& message)
+const QString kNotSaved = QStringLiteral("Не удалось сохранить коды");
+
+config::FileOutcome error(const QString& message, const QString& headline = QString())
 {
-    return {false, link::MessageKind::Error, message};
+    return {false, link::MessageKind::Error, message, headline};
 }
 
 config::FileOutcome confirmation(const QString& message)
 {
-    return {true, link::MessageKind::Confirmation, message};
+    return {true, link::MessageKind::Confirmation, message, QString()};
 }
 
 }  // namespace
 
 config::FileOutcome SaveCodesFile(const QString& chosen, const CodesState& codes, config::ConfigImage& image)
 {
-    QSaveFile file(config::WithExtension(chosen, kCodesExtension));
-    if (!file.open(QIODevice::WriteOnly))
-        return error(QStringLiteral("Не удалось сохранить коды"));
     const QString text = CodesTextFromGrid(codes.cells, CodeCase::Upper);
+    if (const auto reason = config::SaveWholeFile(config::WithExtension(chosen, kCodesExtension),
+                                                  text.toLatin1() + QByteArrayLiteral("\r\n")))
+        return error(*reason, kNotSaved);
     image.setBlock(config::block::kCodes, text);
-    if (file.write(text.toLatin1() + QByteArrayLiteral("\r\n")) < 0 || !file.commit())
-        return error(QStringLiteral("Не удалось сохранить коды"));
     return confirmation(QStringLiteral("Коды успешно сохранены"));
 }
 
 config::FileOutcome LoadCodesFile(const QString& path, CodesState& codes, config::ConfigImage& image)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const config::InputFile input = config::ReadInputFile(path);
+    if (input.status == config::InputFile::Status::TooLarge)
+        return error(config::kFileTooLarge, config::kBadFormat);
+    if (input.status != config::InputFile::Status::Read)
         return error(QStringLiteral("Не удалось открыть файл"));
-    QByteArray line = file.readLine();
-    while (line.endsWith('\n') || line.endsWith('\r'))
+    // Only the first line counts.
+    QByteArray line = input.bytes;
+    if (const qsizetype end = line.indexOf('\n'); end >= 0)
+        line.truncate(end);
+    while (line.endsWith('\r'))
         line.chop(1);
     const QString text = QString::fromLatin1(line);
     if (text.size() != kCodesTextLength || !config::IsHexText(text))
-        return error(QStringLiteral("Файл имеет неверный формат или поврежден"));
+        return error(config::kBadFormat);
     const QString codesText = text.toUpper();
     image.setBlock(config::block::kCodes, codesText);
     codes.cells = GridFromCodesText(codesText);

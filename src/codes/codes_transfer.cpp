@@ -10,6 +10,7 @@ using link::MessageKind;
 namespace {
 
 const QString kWriteFailed = QStringLiteral("Не удалось записать коды");
+const QString kWritten = QStringLiteral("Коды успешно записаны");
 
 // The bar after piece k (1 to 5): 40, 60, 80, 100, and a full bar for the fifth.
 constexpr double kPiecePercent = 20.0;
@@ -56,13 +57,17 @@ CodesWriteResult WriteCodes(link::PanelLink& link, link::OperationView& view, co
         if (link::CheckCancel(busy))
             return end(Outcome::Cancelled, QString(), kWriteFailed);
     }
-    // The panel takes the new codes into use on restart; whether it answers
-    // does not change what was written.
-    link::RestartPanel(link);
+    // The panel takes the new codes into use on restart; one that does not
+    // answer it may still work with the old ones, and the installer is told.
+    const bool restarted = link::RestartPanel(link);
     port.close();
     busy.close();
-    view.showMessage(MessageKind::Confirmation, QStringLiteral("Коды успешно записаны"),
-                     QStringLiteral("Прибор перезагружен"));
+    if (!restarted) {
+        view.showMessage(MessageKind::Error, kWritten, link::kRestartUnansweredText);
+        result.outcome = Outcome::NotRestarted;
+        return result;
+    }
+    view.showMessage(MessageKind::Confirmation, kWritten, link::kRestartedText);
     result.outcome = Outcome::Written;
     return result;
 }

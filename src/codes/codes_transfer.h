@@ -16,6 +16,7 @@ inline const QString kCodesWriteCaption = QStringLiteral("Запись кодо�
 struct CodesWriteResult {
     enum class Outcome {
         Written,     // all five pieces written, the panel restarted
+        NotRestarted,  // all five pieces written, but the restart went unanswered
         NotHex,      // a cell is not hex digits; nothing sent, the image unchanged
         Failed,      // a piece got no acknowledgement; earlier pieces stay written
         Cancelled,   // the installer stopped it; earlier pieces stay written

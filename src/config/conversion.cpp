@@ -5,6 +5,7 @@ namespace nodra::config {
 namespace {
 
 constexpr int kMaxNumberDigits = 8;  // 32 bits
+constexpr int kQuotedLength = 40;    // a line of the message window
 
 bool isHexDigit(QChar c)
 {
@@ -46,11 +47,18 @@ std::optional<quint32> HexNumber(QStringView text)
     return ok ? std::optional<quint32>(value) : std::nullopt;
 }
 
+QString Quoted(const QString& text)
+{
+    if (text.size() <= kQuotedLength)
+        return text;
+    return text.left(kQuotedLength) + QStringLiteral("…");
+}
+
 QString ConversionError::message() const
 {
     if (!block.isEmpty())
-        return QStringLiteral("Неверное значение \"%1\" в блоке %2 (%3)").arg(text, block, setting);
-    return QStringLiteral("Неверное значение \"%1\" в поле \"%2\"").arg(text, setting);
+        return QStringLiteral("Неверное значение \"%1\" в блоке %2 (%3)").arg(Quoted(text), block, setting);
+    return QStringLiteral("Неверное значение \"%1\" в поле \"%2\"").arg(Quoted(text), setting);
 }
 
 }  // namespace nodra::config

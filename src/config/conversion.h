@@ -21,6 +21,10 @@ QString HexByte(int value);
 // anything but hex digits or does not fit 32 bits.
 std::optional<quint32> HexNumber(QStringView text);
 
+// A text as a message quotes it: cut to a length the installer can read,
+// since a damaged file can hold a line of any length.
+QString Quoted(const QString& text);
+
 struct ConversionError {
     QString setting;  // the setting as the tab names it ("ШС 1: вход и выход из помещения")
     QString block;    // the image block that failed ("0362"); empty when a field failed

@@ -249,6 +249,49 @@ void ConfigImage::clearBlock(int address)
     texts_[size_t(checkedIndex(address))].clear();
 }
 
+namespace {
+
+// Whether the block is the last of the write unit that sends it.
+bool EndsItsWriteUnit(int address)
+{
+    for (const WriteUnit& unit : WriteUnits())
+        if (unit.codePiece == kNone && !unit.blocks.empty() && unit.blocks.back() == address)
+            return true;
+    return false;
+}
+
+// "1 байт", "2 байта", "5 байт".
+QString Bytes(qsizetype n)
+{
+    const qsizetype last = n % 10, lastTwo = n % 100;
+    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+        return QStringLiteral("%1 байта").arg(n);
+    return QStringLiteral("%1 байт").arg(n);
+}
+
+}  // namespace
+
+QString BlockLengthProblem::message() const
+{
+    return QStringLiteral("Длина блока %1 — %2, должна быть %3").arg(AddressText(address), Bytes(bytes)).arg(expected);
+}
+
+std::optional<BlockLengthProblem> CheckBlockLengths(const ConfigImage& image, LengthCheck which)
+{
+    for (const BlockInfo& info : Blocks()) {
+        const bool checked = which == LengthCheck::FileBlocks ? info.inFile : info.writeUnit != kNone;
+        if (!checked)
+            continue;
+        const qsizetype chars = image.block(info.address).size();
+        const qsizetype nominal = 2 * qsizetype(info.length);
+        const bool exact =
+            info.writeUnit == kNone || info.address == block::kCodes || !EndsItsWriteUnit(info.address);
+        if (chars > nominal || (exact && chars != nominal))
+            return BlockLengthProblem{info.address, (chars + 1) / 2, info.length};
+    }
+    return std::nullopt;
+}
+
 void StoreReadUnit(ConfigImage& image, const ReadUnit& unit, const QString& payload)
 {
     if (unit.codePiece != kNone) {

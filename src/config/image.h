@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace nodra::config {
@@ -118,6 +119,31 @@ public:
 private:
     std::array<QString, kBlockCount> texts_;
 };
+
+// Which blocks a length check looks at.
+enum class LengthCheck {
+    FileBlocks,     // the 66 blocks of a settings file
+    WrittenBlocks,  // the blocks write-all sends
+};
+
+// A block whose length would put the panel's memory out of place.
+struct BlockLengthProblem {
+    int address;
+    qsizetype bytes;  // what the block holds
+    int expected;     // its length in the block table
+
+    // "Длина блока 0180 — 5 байт, должна быть 4".
+    QString message() const;
+};
+
+// A write unit sends its blocks one after the other, so a block longer than
+// its length, or a shorter one with another block after it in its unit, puts
+// the following blocks at the wrong addresses. A block that ends its unit may
+// be shorter (the codec shortens the telephone numbers and the password
+// digits by design); the codes block, 80 codes at fixed places, and the
+// blocks that are never written (0063, 03FB) hold exactly their length.
+// The first block in address order that breaks this, if any.
+std::optional<BlockLengthProblem> CheckBlockLengths(const ConfigImage& image, LengthCheck which);
 
 // Stores the data of a read (the reply's payload) into its blocks: a unit of
 // one block whole, a unit of several cut at fixed positions, two characters a

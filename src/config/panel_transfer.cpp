@@ -20,7 +20,6 @@ const QString kRead = QStringLiteral("Установки успешно проч
 const QString kWriteFailed = QStringLiteral("Не удалось записать установки");
 const QString kMaybePartial = QStringLiteral("Возможно установки записаны частично");
 const QString kWritten = QStringLiteral("Установки успешно записаны");
-const QString kRestarted = QStringLiteral("Прибор перезагружен");
 
 // The bar of read-all counts 35 steps: the 34 settings reads, the pause read
 // after them staying at the 34th, and the codes pieces from the 33rd on, so
@@ -159,6 +158,13 @@ WriteAllResult WriteAll(link::PanelLink& link, link::OperationView& view, const 
         result.outcome = Outcome::NotEncoded;
         return result;
     }
+    // A unit carries its blocks one after the other: a block of the wrong
+    // length would put the ones after it at the wrong addresses.
+    if (const auto problem = CheckBlockLengths(image, LengthCheck::WrittenBlocks)) {
+        view.showMessage(MessageKind::Error, kWriteFailed, problem->message());
+        result.outcome = Outcome::Refused;
+        return result;
+    }
 
     link::Port& port = link.port();
     link::WrittenBlocks written(link);
@@ -197,12 +203,18 @@ WriteAllResult WriteAll(link::PanelLink& link, link::OperationView& view, const 
             written.firstBlockWritten();
     }
     // Still at the old address: the panel takes its new settings on restart.
-    link::RestartPanel(link);
+    // It may restart without answering, so the link moves either way.
+    const bool restarted = link::RestartPanel(link);
     view.showConnection(MoveLink(link, image, form.parameters.panelBaud));
     busy.setProgress(100);
     busy.close();
     port.close();
-    view.showMessage(MessageKind::Confirmation, kWritten, kRestarted);
+    if (!restarted) {
+        view.showMessage(MessageKind::Error, kWritten, link::kRestartUnansweredText);
+        result.outcome = Outcome::NotRestarted;
+        return result;
+    }
+    view.showMessage(MessageKind::Confirmation, kWritten, link::kRestartedText);
     result.outcome = Outcome::Written;
     return result;
 }

@@ -45,8 +45,10 @@ ReadAllResult ReadAllIntoForm(link::PanelLink& link, link::OperationView& view, 
 
 struct WriteAllResult {
     enum class Outcome {
-        Written,     // every unit written, the panel restarted, the link moved
-        NotEncoded,  // a field could not be encoded; nothing sent
+        Written,       // every unit written, the panel restarted, the link moved
+        NotRestarted,  // every unit written and the link moved, but the restart went unanswered
+        NotEncoded,    // a field could not be encoded; nothing sent
+        Refused,       // a block's length would shift the panel's memory; nothing sent
         Failed,      // a write got no acknowledgement; the port is closed
         Cancelled,   // the installer stopped it
         PortFailed,  // the port could not be opened; nothing sent
@@ -60,7 +62,11 @@ struct WriteAllResult {
 // The button: the form into the image, every write unit in the table's
 // order (the panel's speed and address last), the restart at the old
 // address, then the link moved to the address in block 0084 and the speed
-// selected in the panel baud list. The outcome is shown.
+// selected in the panel baud list. The outcome is shown. An image holding a
+// block whose length would put the later blocks of its write unit at the
+// wrong addresses is refused before anything is sent. A restart that no try
+// got an answer to is said so ("Прибор не ответил на команду перезапуска"),
+// though the link still moves, as the panel may have restarted all the same.
 WriteAllResult WriteAll(link::PanelLink& link, link::OperationView& view, const FormState& form,
                         ConfigImage& image);
 

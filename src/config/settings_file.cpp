@@ -1,7 +1,6 @@
 #include "config/settings_file.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "config/whole_file.h"
 
 namespace nodra::config {
 
@@ -11,13 +10,13 @@ constexpr int kLineCount = 2 + kFileBlockCount;  // marker, blocks, marker
 const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 
 const QString kNotFound = QStringLiteral("Файл не найден");
-const QString kBadFormat = QStringLiteral("Файл имеет неверный формат или поврежден");
 const QString kSaved = QStringLiteral("Установки успешно сохранены");
 const QString kLoaded = QStringLiteral("Установки успешно загружены");
+const QString kNotSaved = QStringLiteral("Не удалось сохранить установки");
 
-FileOutcome failure(const QString& message)
+FileOutcome failure(const QString& message, const QString& headline = QString())
 {
-    return {false, link::MessageKind::Error, message};
+    return {false, link::MessageKind::Error, message, headline};
 }
 
 // The lines of a text file; CR LF, LF and a lone CR each end a line.
@@ -56,21 +55,21 @@ QByteArray SettingsFileBytes(const ConfigImage& image)
 
 FileOutcome WriteSettingsFile(const QString& path, const ConfigImage& image)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(SettingsFileBytes(image)) < 0 || !file.commit())
-        return failure(QStringLiteral("Не удалось записать файл %1").arg(path));
-    return {true, link::MessageKind::Confirmation, kSaved};
+    if (const auto reason = SaveWholeFile(path, SettingsFileBytes(image)))
+        return failure(*reason, kNotSaved);
+    return {true, link::MessageKind::Confirmation, kSaved, QString()};
 }
 
 FileOutcome ReadSettingsFile(const QString& path, ConfigImage& image)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failure(kNotFound);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return failure(QStringLiteral("Не удалось прочитать файл %1").arg(path));
-    const QList<QByteArray> lines = splitLines(bytes);
+    const InputFile input = ReadInputFile(path);
+    switch (input.status) {
+    case InputFile::Status::Read: break;
+    case InputFile::Status::CannotOpen: return failure(kNotFound);
+    case InputFile::Status::TooLarge: return failure(kFileTooLarge, kBadFormat);
+    case InputFile::Status::ReadFailed: return failure(QStringLiteral("Не удалось прочитать файл %1").arg(path));
+    }
+    const QList<QByteArray> lines = splitLines(input.bytes);
     const QByteArray marker = kSettingsMarker.toLatin1();
     // Lines past the second marker are never looked at.
     if (lines.size() < kLineCount || lines.first() != marker || lines[kLineCount - 1] != marker)
@@ -84,8 +83,11 @@ FileOutcome ReadSettingsFile(const QString& path, ConfigImage& image)
             return failure(kBadFormat);
         read.setBlock(FileBlocks()[size_t(i)], text);
     }
+    // A block of the wrong length would shift the panel's memory on writing.
+    if (const auto problem = CheckBlockLengths(read, LengthCheck::FileBlocks))
+        return failure(problem->message(), kBadFormat);
     image = read;
-    return {true, link::MessageKind::Confirmation, kLoaded};
+    return {true, link::MessageKind::Confirmation, kLoaded, QString()};
 }
 
 FileOutcome SaveSettings(const QString& chosen, const FormState& form, ConfigImage& image)

@@ -4,6 +4,11 @@
 
 namespace nodra::gprs {
 
+QString ExchangeFailedMessage(const QString& portReason)
+{
+    return kExchangeFailedMessage + QStringLiteral("\r\n") + portReason;
+}
+
 QString CommunicatorFrame(const QString& body)
 {
     return link::kFrameStart + body + link::FrameChecksum(body) + link::kFrameEnd;
@@ -42,31 +47,54 @@ void CommunicatorLink::preparePort(const QString& portName)
     port_.open();
 }
 
-bool CommunicatorLink::exchange(const QString& body, Quiet quiet)
+bool CommunicatorLink::exchange(const QString& body, Quiet quiet, int replyBytes)
 {
     failed_ = false;
+    stopped_ = false;
     const QByteArray frame = CommunicatorFrame(body).toLatin1();
-    for (int tries = 0; tries < kExchangeTries; ++tries) {
-        lastReply_.clear();
-        // A reply that came too late for the previous try must not be taken
-        // for the reply to this one.
-        port_.clearInput();
-        port_.write(frame);
-        port_.wait(kPauseMs);
-        lastReply_ = QString::fromLatin1(port_.read(kReplyLimit));
-        if (lastReply_.endsWith(link::kFrameEnd)) {
-            setPosition(progress_.position + 1);
-            return true;
+    try {
+        for (link::Tries tries(port_); tries.count() < kExchangeTries;) {
+            if (stopRequested_ && stopRequested_()) {
+                stopped_ = true;
+                fail(QString());
+                return false;
+            }
+            lastReply_.clear();
+            // A reply that came too late for the previous try must not be taken
+            // for the reply to this one.
+            port_.clearInput();
+            tries.sending();
+            port_.write(frame);
+            port_.wait(kPauseMs);
+            lastReply_ = QString::fromLatin1(port_.read(kReplyLimit));
+            if (lastReply_.endsWith(link::kFrameEnd)
+                && (replyBytes == kAnyReply || link::ReplyDataFits(lastReply_, replyBytes))) {
+                // The replies to the other tries may still be on their way.
+                if (tries.count() > 1)
+                    port_.settle(link::SettleTimeUs(kReplyLimit, kCommunicatorBaud) + tries.spanUs());
+                setPosition(progress_.position + 1);
+                return true;
+            }
+            // The next try sends the same request, so a reply that comes late
+            // for this one, during the next, is still the right one.
+            port_.wait(kPauseMs);
         }
-        port_.wait(kPauseMs);
+    } catch (const link::PortError& error) {
+        fail(ExchangeFailedMessage(error.message()));
+        return false;
     }
-    if (quiet == Quiet::No) {
-        port_.close();
-        view_.showPlainMessage(kExchangeFailedMessage);
-        setPosition(0);
-        failed_ = true;
-    }
+    if (quiet == Quiet::No)
+        fail(kExchangeFailedMessage);
     return false;
+}
+
+void CommunicatorLink::fail(const QString& message)
+{
+    port_.close();
+    if (!message.isEmpty())
+        view_.showPlainMessage(message);
+    setPosition(0);
+    failed_ = true;
 }
 
 void CommunicatorLink::finish()

@@ -26,6 +26,12 @@ inline const QString kExchangeFailedMessage = QStringLiteral(
     "- включение питания прибора;\r\n"
     "- кабель \"USB-адаптер\";\r\n"
     "- ввод 28-й функции.");
+// The same when the port itself failed under the exchange (the adapter was
+// pulled out): the port's own reason on a line of its own.
+QString ExchangeFailedMessage(const QString& portReason);
+
+// A reply whose data is not looked at (writes, the firmware probe).
+inline constexpr int kAnyReply = -1;
 
 enum class Quiet { No, Yes };
 
@@ -45,11 +51,22 @@ public:
     // Throws link::PortError.
     void preparePort(const QString& portName);
 
-    // Frames the body and sends it until a reply ends in ";". After five
+    // Frames the body and sends it until a reply ends in ";" (a read's reply
+    // must also carry exactly `replyBytes` bytes of hex digits). After five
     // failed tries, unless quiet, the port is closed, the failure message
     // shown, the progress bar emptied and failed() set; a quiet failure
-    // leaves the port open and failed() clear. Port errors reach the caller.
-    bool exchange(const QString& body, Quiet quiet = Quiet::No);
+    // leaves the port open and failed() clear. A port that fails under the
+    // exchange ends it at once, quiet or not, as a reported failure with the
+    // port's reason. After an exchange that needed several tries, the line is
+    // left to settle before anything else is sent, so that the replies to
+    // the other tries are not taken for the next exchange's.
+    bool exchange(const QString& body, Quiet quiet = Quiet::No, int replyBytes = kAnyReply);
+
+    // Asked before each try; when it says so, the exchange ends at once: the
+    // port is closed, the bar emptied, failed() and stopped() set, and the
+    // sequence tells the installer (nodra-cli's Ctrl+C; the tab has no cancel).
+    void setStopRequest(std::function<bool()> stopRequested) { stopRequested_ = std::move(stopRequested); }
+    bool stopped() const { return stopped_; }
 
     // Empties the progress bar and closes the port.
     void finish();
@@ -61,13 +78,18 @@ public:
 
 private:
     void setPosition(int position);
+    // Closes the port, shows the message (if any), empties the bar and marks
+    // the exchange failed.
+    void fail(const QString& message);
 
     link::Port& port_;
     link::OperationView& view_;
     GprsProgress& progress_;
     std::function<void(const GprsProgress&)> observer_;
+    std::function<bool()> stopRequested_;
     QString lastReply_;
     bool failed_ = false;
+    bool stopped_ = false;
 };
 
 // ":" + body + checksum + ";".

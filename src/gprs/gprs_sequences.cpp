@@ -16,9 +16,11 @@ constexpr int kReplyCommandAt = 5;
 constexpr int kFirmwareVersionAt = 9;
 constexpr int kFirmwareVersionDigits = 4;
 
-// One read: the request and what its reply puts into the fields.
+// One read: where and how many bytes, and what its reply puts into the fields.
 struct ReadStep {
-    QString body;
+    Memory memory;
+    int count;
+    int address;
     std::function<void(const QString& reply, GprsState& state)> decode;
 };
 
@@ -54,7 +56,8 @@ bool CheckVersion(CommunicatorLink& link)
 bool Run(CommunicatorLink& link, const QList<ReadStep>& steps, GprsState& state)
 {
     for (const ReadStep& step : steps) {
-        if (!link.exchange(step.body))
+        // Only a reply of exactly the bytes asked for is this field's.
+        if (!link.exchange(ReadBody(step.memory, step.count, step.address), Quiet::No, step.count))
             return false;
         step.decode(link.lastReply(), state);
     }
@@ -73,9 +76,9 @@ bool Run(CommunicatorLink& link, const QStringList& bodies)
 QList<ReadStep> ProbedReads()
 {
     return {
-        {ReadBody(Memory::Communicator, kAlternativeNumberReadBytes, address::kAlternativeNumber),
+        {Memory::Communicator, kAlternativeNumberReadBytes, address::kAlternativeNumber,
          [](const QString& reply, GprsState& s) { s.alternativeNumber = ReplyDigits(reply); }},
-        {ReadBody(Memory::Panel, 1, address::kProtocol),
+        {Memory::Panel, 1, address::kProtocol,
          [](const QString& reply, GprsState& s) {
              const QString code = ReplyByteText(reply, 0);
              if (code == QLatin1String("10"))
@@ -114,19 +117,19 @@ void DecodeKeepAlive(const QString& reply, GprsState& s)
 QList<ReadStep> SettingsReads()
 {
     QList<ReadStep> steps = {
-        {ReadBody(Memory::Panel, kObjectBytes, address::kObject),
+        {Memory::Panel, kObjectBytes, address::kObject,
          [](const QString& reply, GprsState& s) {
              s.setObjectNumber(link::ReplyPayload(reply).left(2 * kObjectBytes));
          }},
-        {ReadBody(Memory::Panel, 1, address::kConnection), DecodeConnection},
-        {ReadBody(Memory::Panel, kKeepAliveReadBytes, address::kKeepAlive), DecodeKeepAlive},
+        {Memory::Panel, 1, address::kConnection, DecodeConnection},
+        {Memory::Panel, kKeepAliveReadBytes, address::kKeepAlive, DecodeKeepAlive},
     };
     for (int sim = 0; sim < kSimCount; ++sim)
-        steps.append({ReadBody(Memory::Panel, kAccessPointReadBytes, address::kAccessPoints[sim]),
+        steps.append({Memory::Panel, kAccessPointReadBytes, address::kAccessPoints[sim],
                       [sim](const QString& reply, GprsState& s) {
                           s.accessPoints[sim] = config::DecodeWin1251(ReplyText(reply, kAccessPointEnd));
                       }});
-    steps.append({ReadBody(Memory::Panel, kTestReportBytes, address::kTestReport),
+    steps.append({Memory::Panel, kTestReportBytes, address::kTestReport,
                   [](const QString& reply, GprsState& s) {
                       s.testPeriodHours = TwoDigits(ReplyByte(reply, 0));
                       s.testStartHour = TwoDigits(ReplyByte(reply, 1));
@@ -134,28 +137,38 @@ QList<ReadStep> SettingsReads()
                   }});
     for (int sim = 0; sim < kSimCount; ++sim)
         for (int server = 0; server < kServersPerSim; ++server)
-            steps.append({ReadBody(Memory::Communicator, kLocalPortBytes, ServerRecordAddress(sim, server)),
+            steps.append({Memory::Communicator, kLocalPortBytes, ServerRecordAddress(sim, server),
                           [sim, server](const QString& reply, GprsState& s) {
                               s.servers[sim][server].localPort =
                                   config::DecodeWin1251(ReplyText(reply, kTextEnd, kLocalPortBytes));
                           }});
     for (int sim = 0; sim < kSimCount; ++sim)
         for (int server = 0; server < kServersPerSim; ++server)
-            steps.append({ReadBody(Memory::Communicator, kServerEntryReadBytes,
-                                   ServerRecordAddress(sim, server) + address::kServerEntryOffset),
+            steps.append({Memory::Communicator, kServerEntryReadBytes,
+                          ServerRecordAddress(sim, server) + address::kServerEntryOffset,
                           [sim, server](const QString& reply, GprsState& s) {
                               s.servers[sim][server].entry = config::DecodeWin1251(ReplyText(reply, kTextEnd));
                           }});
     return steps;
 }
 
+// The outcome of a sequence on a prepared port, and its message.
+struct Messages {
+    QString done;
+    QString stopped;  // the installer stopped it (nodra-cli's Ctrl+C)
+};
+
 // Runs a sequence on a prepared port: a reply that makes no sense ends it
-// with its message, a port error is passed on; either way the port is closed.
-Outcome Guarded(CommunicatorLink& link, const std::function<bool()>& sequence, const QString& done)
+// with its message, a port that cannot be opened is passed on; either way
+// the port is closed.
+Outcome Guarded(CommunicatorLink& link, const std::function<bool()>& sequence, const Messages& messages)
 {
     try {
-        if (!sequence())
+        if (!sequence()) {
+            if (link.stopped())
+                link.view().showPlainMessage(messages.stopped);
             return Outcome::Failed;
+        }
     } catch (const ReplyDataError& error) {
         link.finish();
         link.view().showPlainMessage(error.message());
@@ -165,7 +178,7 @@ Outcome Guarded(CommunicatorLink& link, const std::function<bool()>& sequence, c
         throw;
     }
     link.finish();
-    link.view().showPlainMessage(done);
+    link.view().showPlainMessage(messages.done);
     return Outcome::Done;
 }
 
@@ -182,13 +195,16 @@ Outcome ReadCommunicatorSettings(CommunicatorLink& link, const QString& portName
             for (QString* field : {&state.keepAliveMessage, &state.keepAliveSuffix, &state.keepAlivePeriod,
                                    &state.accessPoints[0], &state.accessPoints[1], &state.alternativeNumber})
                 field->clear();
-            if (!Probe(link))
+            if (!Probe(link)) {
+                if (link.failed())  // the port failed, or the installer stopped it
+                    return false;
                 link.view().showPlainMessage(kUpdateFirmware);
-            else if (!Run(link, ProbedReads(), state))
+            } else if (!Run(link, ProbedReads(), state)) {
                 return false;
+            }
             return CheckVersion(link) && Run(link, SettingsReads(), state);
         },
-        kReadDone);
+        {kReadDone, kReadStopped});
 }
 
 Outcome WriteCommunicatorSettings(CommunicatorLink& link, const QString& portName, const GprsState& state)
@@ -204,13 +220,16 @@ Outcome WriteCommunicatorSettings(CommunicatorLink& link, const QString& portNam
         [&] {
             link.preparePort(portName);
             link.setProgressMaximum(kWriteProgressMaximum);
-            if (!Probe(link))
+            if (!Probe(link)) {
+                if (link.failed())
+                    return false;
                 link.view().showPlainMessage(kUpdateFirmwareUk);
-            else if (!link.exchange(bodies.alternativeNumber))
+            } else if (!link.exchange(bodies.alternativeNumber)) {
                 return false;
+            }
             return CheckVersion(link) && Run(link, bodies.settings);
         },
-        kWriteDone);
+        {kWriteDone, kWriteStopped});
 }
 
 }  // namespace nodra::gprs

@@ -2,9 +2,15 @@
 
 #include "config/win1251.h"
 
+#include <QStringDecoder>
+#include <algorithm>
+
 namespace nodra::gprs {
 
 namespace {
+
+// What a text editor may put before the first line of a UTF-8 file.
+constexpr QByteArrayView kUtf8Mark = "\xEF\xBB\xBF";
 
 bool IsBlank(QChar c)
 {
@@ -46,20 +52,35 @@ QString ProfileWritten(const QString& value)
     return value;
 }
 
+QString DecodeIniText(const QByteArray& bytes)
+{
+    QByteArrayView text(bytes);
+    if (text.startsWith(kUtf8Mark))
+        text = text.sliced(kUtf8Mark.size());
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return quint8(c) < 0x80; });
+    if (!ascii) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString decoded = utf8(text);
+        if (!utf8.hasError())
+            return decoded;
+    }
+    return config::DecodeWin1251(text);
+}
+
 IniDocument IniDocument::fromBytes(const QByteArray& bytes)
 {
     IniDocument document;
-    if (bytes.isEmpty())
+    QString text = DecodeIniText(bytes);
+    if (text.isEmpty())
         return document;
-    if (bytes.contains('\n') && !bytes.contains("\r\n"))
+    if (text.contains(u'\n') && !text.contains(QLatin1String("\r\n")))
         document.lineEnd_ = QStringLiteral("\n");
-    QByteArray text = bytes;
-    if (text.endsWith('\n'))
+    if (text.endsWith(u'\n'))
         text.chop(1);
-    for (QByteArray line : text.split('\n')) {
-        if (line.endsWith('\r'))
+    for (QString line : text.split(u'\n')) {
+        if (line.endsWith(u'\r'))
             line.chop(1);
-        document.lines_ << config::DecodeWin1251(line);
+        document.lines_ << line;
     }
     return document;
 }

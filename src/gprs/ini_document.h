@@ -5,7 +5,8 @@
 // is replaced where it stands, a new key goes to the end of its section and
 // a new section to the end of the file. Values are trimmed of blanks and of
 // one pair of enclosing quotes when read; a value that would lose something
-// that way is written inside double quotes. Text is Windows-1251.
+// that way is written inside double quotes. Text is written in Windows-1251;
+// a file a text editor saved in UTF-8 is read as such.
 
 #include <QByteArray>
 #include <QString>
@@ -38,6 +39,10 @@ private:
     QStringList lines_;
     QString lineEnd_ = QStringLiteral("\r\n");  // as Windows writes them; kept for a file that has LF only
 };
+
+// The text of a file: UTF-8 when it is valid UTF-8 and not plain ASCII (a
+// byte-order mark at its start is dropped), Windows-1251 otherwise.
+QString DecodeIniText(const QByteArray& bytes);
 
 // Blanks and one pair of enclosing quotes off, as the profile functions read.
 QString ProfileValue(const QString& raw);

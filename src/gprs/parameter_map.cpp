@@ -1,5 +1,6 @@
 #include "gprs/parameter_map.h"
 
+#include "config/conversion.h"
 #include "gprs/gprs_state.h"
 #include "link/frame.h"
 
@@ -70,7 +71,8 @@ QString DigitsData(const QString& digits)
 }
 
 ReplyDataError::ReplyDataError(const QString& data)
-    : std::runtime_error(kReplyDataMessage.arg(data).toStdString()), message_(kReplyDataMessage.arg(data))
+    : std::runtime_error(kReplyDataMessage.arg(config::Quoted(data)).toStdString()),
+      message_(kReplyDataMessage.arg(config::Quoted(data)))
 {
 }
 

@@ -1,12 +1,11 @@
 #include "gprs/settings_file.h"
 
+#include "config/whole_file.h"
 #include "config/win1251.h"
 #include "gprs/ini_document.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <functional>
 
 namespace nodra::gprs {
@@ -144,23 +143,27 @@ void Load(const Row& row, const std::optional<QString>& value, GprsState& state)
 
 }  // namespace
 
-bool LoadCommunicatorSettings(const QString& path, GprsState& state)
+LoadOutcome LoadCommunicatorSettings(const QString& path, GprsState& state)
 {
-    QFile file(path);
-    const bool readable = file.open(QIODevice::ReadOnly);
-    const IniDocument document = IniDocument::fromBytes(readable ? file.readAll() : QByteArray());
+    const config::InputFile input = config::ReadInputFile(path);
+    if (input.status == config::InputFile::Status::TooLarge)
+        return LoadOutcome::TooLarge;
+    const IniDocument document = IniDocument::fromBytes(input.bytes);
     for (const Row& row : Rows())
         Load(row, document.value(QLatin1String(row.section), KeyOf(row.kind)), state);
-    return readable;
+    return input.status == config::InputFile::Status::Read ? LoadOutcome::Loaded : LoadOutcome::Unreadable;
 }
 
 QString SaveCommunicatorSettings(const QString& path, const GprsState& state)
 {
     IniDocument document;
-    if (QFile existing(path); existing.exists()) {
-        if (!existing.open(QIODevice::ReadOnly))
+    if (QFileInfo::exists(path)) {
+        const config::InputFile existing = config::ReadInputFile(path);
+        if (existing.status == config::InputFile::Status::TooLarge)
+            return kWriteFailed.arg(path) + QStringLiteral(": ") + config::kFileTooLarge;
+        if (existing.status != config::InputFile::Status::Read)
             return kWriteFailed.arg(path);
-        document = IniDocument::fromBytes(existing.readAll());
+        document = IniDocument::fromBytes(existing.bytes);
     }
     GprsState values = state;
     for (const Row& row : Rows()) {
@@ -170,16 +173,17 @@ QString SaveCommunicatorSettings(const QString& path, const GprsState& state)
         document.setValue(QLatin1String(row.section), KeyOf(row.kind), text);
     }
     const auto bytes = document.toBytes();
-    QSaveFile file(path);
-    if (!bytes || !file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
+    if (!bytes)
         return kWriteFailed.arg(path);
+    if (const auto reason = config::SaveWholeFile(path, *bytes))
+        return kWriteFailed.arg(*reason);
     return {};
 }
 
 bool LoadStartupCommunicatorSettings(const QString& programFolder, GprsState& state)
 {
     const QString path = CommunicatorFilePath(programFolder, kStartupFileName);
-    return QFileInfo(path).isFile() && LoadCommunicatorSettings(path, state);
+    return QFileInfo(path).isFile() && LoadCommunicatorSettings(path, state) == LoadOutcome::Loaded;
 }
 
 QString CommunicatorFilePath(const QString& programFolder, const QString& chosen)

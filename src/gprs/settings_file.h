@@ -27,16 +27,22 @@ inline const QString kFileFilter = QStringLiteral("Settings .ini (*.ini)");
 inline const QString kOpenTitle = QStringLiteral("Открытие конфигурации (должна находиться в папке с .ехе)");
 inline const QString kSaveTitle = QStringLiteral("Збереження конфігурації (повинна знаходитися в папці з .ехе)");
 
+enum class LoadOutcome {
+    Loaded,      // the file's values are in place, the defaults of its missing keys too
+    Unreadable,  // no such file, or it could not be read: every field has its row's default
+    TooLarge,    // larger than any real one: refused, nothing changed
+};
+
 // Puts the file's values into the 25 fields in the file's row order; a
 // missing key gives that row's default (so a missing file gives defaults
 // everywhere). The object number's change rule runs on the way, and the
-// keep-alive message read after it wins. False when the file could not be
-// read; the defaults are in place then too.
-bool LoadCommunicatorSettings(const QString& path, GprsState& state);
+// keep-alive message read after it wins.
+LoadOutcome LoadCommunicatorSettings(const QString& path, GprsState& state);
 
 // Writes the 25 keys into the file, replacing them where they stand and
 // keeping everything else of an existing file. Empty on success, else the
-// message for the installer; the file is left as it was then.
+// message for the installer ("Unable to write to" the file, and the system's
+// reason where there is one); the file is left as it was then.
 QString SaveCommunicatorSettings(const QString& path, const GprsState& state);
 
 // At start-up: the start-up file in the program's folder, when it is there,

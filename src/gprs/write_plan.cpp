@@ -78,13 +78,16 @@ int Decimal(const QString& text, Range range, const QString& field)
     return *value;
 }
 
-// The field's characters as panel bytes, checked for length.
-QByteArray Text(const QString& text, int minLength, int maxLength, const QString& field)
+// The field's characters as panel bytes, checked for length. A byte of the
+// field's terminator would end the text early in the communicator, and the
+// rest would be lost without a word.
+QByteArray Text(const QString& text, int minLength, int maxLength, const QByteArray& terminator,
+                const QString& field)
 {
     if (text.size() < minLength || text.size() > maxLength)
         throw Refusal{kLengthMessage.arg(field)};
     const auto bytes = config::EncodeWin1251(text);
-    if (!bytes)
+    if (!bytes || bytes->contains(terminator.front()))
         throw Refusal{kCharacterMessage.arg(field)};
     return *bytes;
 }
@@ -99,8 +102,9 @@ WritePlan Build(const GprsState& state)
     // Access points and keep-alive message first, then the fields in tab order.
     QByteArray accessPoints[kSimCount];
     for (int sim = 0; sim < kSimCount; ++sim)
-        accessPoints[sim] = Text(state.accessPoints[sim], 1, kAccessPointMaxLength, kAccessPointField[sim]);
-    const QByteArray keepAlive = Text(state.keepAliveMessage, 1, kKeepAliveMaxLength, kKeepAliveField);
+        accessPoints[sim] =
+            Text(state.accessPoints[sim], 1, kAccessPointMaxLength, kAccessPointEnd, kAccessPointField[sim]);
+    const QByteArray keepAlive = Text(state.keepAliveMessage, 1, kKeepAliveMaxLength, kTextEnd, kKeepAliveField);
 
     if (state.objectNumber.size() > kObjectMaxDigits)
         throw Refusal{kValueMessage.arg(kObjectField)};
@@ -114,24 +118,27 @@ WritePlan Build(const GprsState& state)
     const int testMinute = Decimal(state.testStartMinute, kMinuteRange, kTestMinuteField);
     const int keepAlivePeriod = Decimal(state.keepAlivePeriod, kKeepAlivePeriodRange, kKeepAlivePeriodField);
     // A suffix of fewer than two characters is not sent; one that is sent
-    // must be one byte in hex.
+    // must be one byte in hex, and not the message's terminator.
     QString suffix;
     if (state.keepAliveSuffix.size() >= 2) {
-        if (state.keepAliveSuffix.size() != 2 || !AllDigits(state.keepAliveSuffix, 16))
+        if (state.keepAliveSuffix.size() != 2 || !AllDigits(state.keepAliveSuffix, 16)
+            || state.keepAliveSuffix.toUpper() == HexBytes(kTextEnd))
             throw Refusal{kValueMessage.arg(kSuffixField)};
         suffix = state.keepAliveSuffix.toUpper();
     }
     if (state.alternativeNumber.size() > kAlternativeNumberMaxLength)
         throw Refusal{kLengthMessage.arg(kAlternativeNumberField)};
-    if (!state.alternativeNumber.isEmpty() && !AllDigits(state.alternativeNumber, 16))
+    // A digit F is the byte 0F that ends the number, as in the panel's own numbers.
+    if (!state.alternativeNumber.isEmpty()
+        && (!AllDigits(state.alternativeNumber, 16) || state.alternativeNumber.contains(u'F', Qt::CaseInsensitive)))
         throw Refusal{kValueMessage.arg(kAlternativeNumberField)};
     QByteArray localPorts[kSimCount][kServersPerSim];
     QByteArray entries[kSimCount][kServersPerSim];
     for (int sim = 0; sim < kSimCount; ++sim)
         for (int server = 0; server < kServersPerSim; ++server) {
             const GprsServer& s = state.servers[sim][server];
-            localPorts[sim][server] = Text(s.localPort, 0, kLocalPortMaxLength, LocalPortField(sim, server));
-            entries[sim][server] = Text(s.entry, 0, kServerEntryMaxLength, ServerField(sim, server));
+            localPorts[sim][server] = Text(s.localPort, 0, kLocalPortMaxLength, kTextEnd, LocalPortField(sim, server));
+            entries[sim][server] = Text(s.entry, 0, kServerEntryMaxLength, kTextEnd, ServerField(sim, server));
         }
 
     WritePlan plan;

@@ -18,6 +18,17 @@ const QString kProbeAddress = QStringLiteral("0014");
 const QString kNotFoundHeadline = QStringLiteral("Не удалось определить прибор");
 const QString kCheckPort = QStringLiteral("Проверте порт подключения");
 
+// A reply may be a late one meant for the probe before, at another address
+// or speed: the panel counts as found only when, once the line has settled,
+// the same address and speed answer a second probe.
+bool AnswersTwice(PanelLink& link)
+{
+    if (ProbeRam(link, kProbeCount, kProbeAddress, kProbeLimit) == kFailed)
+        return false;
+    link.port().settle(SettleTimeUs(kProbeLimit, link.port().baudRate()));
+    return ProbeRam(link, kProbeCount, kProbeAddress, kProbeLimit) != kFailed;
+}
+
 QString ThreeDigits(int address)
 {
     return QStringLiteral("%1").arg(address, 3, 10, QLatin1Char('0'));
@@ -92,7 +103,7 @@ SearchResult SearchDevice(PanelLink& link, OperationView& view)
                 port.setBaudRate(kBauds[i]);
                 port.open();
                 ++result.probes;
-                if (ProbeRam(link, kProbeCount, kProbeAddress, kProbeLimit) != kFailed) {
+                if (AnswersTwice(link)) {
                     port.close();
                     busy.setProgress(100);
                     busy.close();

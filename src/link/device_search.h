@@ -1,7 +1,8 @@
 #pragma once
 // "Найти прибор": every device address 000 to 254 at each of the seven line
 // speeds (all speeds of one address before the next address), one short
-// probe each, until a panel answers.
+// probe each, until a panel answers, and answers a second probe at the same
+// address and speed.
 
 #include "link/operation_view.h"
 #include "link/panel_link.h"
@@ -23,7 +24,7 @@ struct SearchResult {
     Outcome outcome = Outcome::NotFound;
     int addressIndex = -1;  // found: 0 to 254
     int baudIndex = -1;     // found: index in both baud lists
-    int probes = 0;
+    int probes = 0;         // combinations tried; a reply adds the second probe
 };
 
 // The busy window's caption while address `address` is tried at speed `baudIndex`.

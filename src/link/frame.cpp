@@ -61,4 +61,15 @@ std::optional<int> HexByteValue(QStringView digits)
     return value;
 }
 
+bool ReplyDataFits(QStringView reply, int bytes)
+{
+    if (bytes < 0 || reply.size() != kReplyOverhead + 2 * bytes)
+        return false;
+    const QStringView data = reply.sliced(1 + kReplyHeaderLength, 2 * bytes);
+    for (qsizetype at = 0; at < data.size(); at += 2)
+        if (!HexByteValue(data.sliced(at, 2)))
+            return false;
+    return true;
+}
+
 }  // namespace nodra::link

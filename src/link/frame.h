@@ -47,4 +47,8 @@ QString ReplyPayload(QStringView reply);
 // nothing for a sign, a blank or any other character.
 std::optional<int> HexByteValue(QStringView digits);
 
+// Whether the reply's data is exactly `bytes` bytes of hex digits, two per
+// byte. Any other data cannot be what a read of that many bytes asked for.
+bool ReplyDataFits(QStringView reply, int bytes);
+
 }  // namespace nodra::link

@@ -27,6 +27,11 @@ qint64 WriteTimeoutUs(int characters)
     return (qint64(characters) * kWriteMsPerCharacter + kWriteConstantMs) * 1000;
 }
 
+qint64 SettleTimeUs(int limit, qint32 baud)
+{
+    return std::max(kSettleMinimumUs, 2 * ReadTimeoutUs(limit, baud));
+}
+
 ReadRule::ReadRule(int limit, qint32 baud)
     : limit_(std::max(limit, 0)), totalUs_(ReadTimeoutUs(limit_, baud))
 {

@@ -45,6 +45,16 @@ qint64 ReadTimeoutUs(int limit, qint32 baud);
 // Total time-out of a write of this many characters.
 qint64 WriteTimeoutUs(int characters);
 
+// A panel that answers late sends its reply after the read has given up; the
+// next request must not take it for its own. After a try without a valid
+// reply the line is left until it has been quiet this long: twice the read
+// time-out of the try, so that a reply even a whole time-out late is dropped.
+inline constexpr qint64 kSettleMinimumUs = 50000;  // late panels were seen 25-80 ms behind
+// A line that never goes quiet (a babbling adapter) is given up on after this
+// many settle times, so that nothing hangs on it.
+inline constexpr int kSettleLimitFactor = 4;
+qint64 SettleTimeUs(int limit, qint32 baud);
+
 // The rules that end one read, shared by both ports. Times are microseconds
 // since the read began. A read ends when `limit` characters have arrived, as
 // soon as the text ends with ";", at the total time-out, or after a quiet gap
@@ -87,6 +97,9 @@ public:
     virtual QByteArray read(int limit) = 0;
     // Drops whatever has arrived and not been read.
     virtual void clearInput() = 0;
+    // Reads and drops input until nothing has arrived for `quietUs`, or
+    // kSettleLimitFactor times that has passed. Throws PortError.
+    virtual void settle(qint64 quietUs) = 0;
     virtual void setBaudRate(qint32 baud) = 0;
     virtual qint32 baudRate() const = 0;
     virtual void setPortName(const QString& name) = 0;
@@ -95,6 +108,33 @@ public:
     virtual QStringList listPorts() const = 0;
     // A pause on the port's own clock (the communicator waits between tries).
     virtual void wait(int ms) = 0;
+    // Microseconds on the port's own clock, from some fixed moment.
+    virtual qint64 clockUs() const = 0;
+};
+
+// The tries of one exchange on the port's clock. A reply taken after several
+// tries may have been meant for the first of them; the replies to the later
+// tries then follow it, the last no later than the span from the first
+// request to the last one, and the line is left to settle that much longer.
+class Tries {
+public:
+    explicit Tries(const Port& port) : port_(port) {}
+    int count() const { return count_; }
+    // Just before each request goes out.
+    void sending()
+    {
+        lastUs_ = port_.clockUs();
+        if (count_++ == 0)
+            firstUs_ = lastUs_;
+    }
+    // Microseconds from the first request to the last.
+    qint64 spanUs() const { return lastUs_ - firstUs_; }
+
+private:
+    const Port& port_;
+    int count_ = 0;
+    qint64 firstUs_ = 0;
+    qint64 lastUs_ = 0;
 };
 
 // Port names sorted as text, so that COM10 comes before COM2.

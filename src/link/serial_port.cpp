@@ -9,7 +9,10 @@
 
 namespace nodra::link {
 
-SerialPort::SerialPort() = default;
+SerialPort::SerialPort()
+{
+    clock_.start();
+}
 
 SerialPort::~SerialPort()
 {
@@ -145,6 +148,33 @@ void SerialPort::clearInput()
     if (port_.isOpen()) {
         port_.readAll();
         port_.clear(QSerialPort::Input);
+    }
+}
+
+void SerialPort::settle(qint64 quietUs)
+{
+    if (!port_.isOpen())
+        throw PortError(kPortNotOpen);
+    pending_.clear();
+    port_.readAll();
+    QElapsedTimer total;
+    QElapsedTimer quiet;
+    total.start();
+    quiet.start();
+    const qint64 limitUs = kSettleLimitFactor * quietUs;
+    for (;;) {
+        const qint64 leftUs = std::min(quietUs - quiet.nsecsElapsed() / 1000, limitUs - total.nsecsElapsed() / 1000);
+        if (leftUs <= 0)
+            return;
+        if (port_.waitForReadyRead(int((leftUs + 999) / 1000))) {
+            if (!port_.readAll().isEmpty())
+                quiet.restart();
+            continue;
+        }
+        const auto error = port_.error();
+        if (error != QSerialPort::TimeoutError && error != QSerialPort::NoError)
+            fail();
+        port_.clearError();
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "link/port.h"
 
+#include <QElapsedTimer>
 #include <QSerialPort>
 
 namespace nodra::link {
@@ -19,12 +20,14 @@ public:
     void write(const QByteArray& data) override;
     QByteArray read(int limit) override;
     void clearInput() override;
+    void settle(qint64 quietUs) override;
     void setBaudRate(qint32 baud) override;
     qint32 baudRate() const override { return baud_; }
     void setPortName(const QString& name) override;
     QString portName() const override { return name_; }
     QStringList listPorts() const override;
     void wait(int ms) override;
+    qint64 clockUs() const override { return clock_.nsecsElapsed() / 1000; }
 
 private:
     // A port that failed under us (adapter unplugged) is closed once and reported.
@@ -35,6 +38,7 @@ private:
     qint32 baud_ = 115200;
     bool modemLines_ = true;
     QByteArray pending_;  // arrived but not yet taken by a read
+    QElapsedTimer clock_;
 };
 
 }  // namespace nodra::link

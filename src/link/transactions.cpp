@@ -6,6 +6,12 @@ namespace nodra::link {
 
 namespace {
 
+// Replies whose data is not looked at (writes, resets, the restart).
+constexpr int kAnyData = -1;
+// A count that is not two hex digits asks the panel for no definite number
+// of bytes; no reply can be shown to fit it.
+constexpr int kNoReplyFits = -2;
+
 // One try: RTS off, the request out, RTS on (it stays on), the reply in. The
 // input is emptied first, so that a reply that came late for an earlier try is
 // not read as the reply to this one.
@@ -18,12 +24,41 @@ QString Exchange(Port& port, const QString& request, int limit)
     return QString::fromLatin1(port.read(limit));
 }
 
+// Bytes a read asks for.
+int DataBytes(const QString& count)
+{
+    const auto bytes = HexByteValue(count);
+    return bytes ? *bytes : kNoReplyFits;
+}
+
+// A read's reply must carry exactly the bytes asked for: a reply one byte
+// longer or shorter, or with anything but hex digits, is not its data.
+bool Fits(const QString& reply, int dataBytes)
+{
+    return dataBytes == kAnyData || ReplyDataFits(reply, dataBytes);
+}
+
+// After a try without a valid reply, its reply may still be on its way: the
+// line is left until it has been quiet for the settle time, plus `spanUs`.
+void Settle(PanelLink& link, int limit, qint64 spanUs = 0)
+{
+    link.port().settle(SettleTimeUs(limit, link.port().baudRate()) + spanUs);
+}
+
+// A reply was taken: after a retried transaction the replies to its other
+// tries are dropped before anything else is sent.
+void SettleAfter(PanelLink& link, const Tries& tries, int limit)
+{
+    if (tries.count() > 1)
+        Settle(link, limit, tries.spanUs());
+}
+
 // ReadEeprom, WriteEeprom, ReadRam: the reply frame, or empty on failure.
 // Port errors end the transaction as a failure.
-QString ThreeTries(PanelLink& link, const QString& request, int limit)
+QString ThreeTries(PanelLink& link, const QString& request, int limit, int dataBytes)
 {
     try {
-        for (int tries = 0; tries < kTries;) {
+        for (Tries tries(link.port()); tries.count() < kTries;) {
             link.pump();
             if (link.cancelToken().isRequested()) {
                 link.cancelToken().clear();
@@ -31,10 +66,19 @@ QString ThreeTries(PanelLink& link, const QString& request, int limit)
             }
             if (!link.port().isOpen())
                 return {};
+            tries.sending();
             const QString reply = Exchange(link.port(), request, limit);
-            ++tries;
-            if (CheckReplyFrame(reply, ChecksumCheck::Verify))
-                return reply == request ? QString() : reply;  // an echo is no reply
+            if (CheckReplyFrame(reply, ChecksumCheck::Verify)) {
+                if (reply == request) {  // an echo is no reply, and no further try is made
+                    Settle(link, limit);
+                    return {};
+                }
+                if (Fits(reply, dataBytes)) {
+                    SettleAfter(link, tries, limit);
+                    return reply;
+                }
+            }
+            Settle(link, limit);
         }
     } catch (const PortError&) {
     }
@@ -46,7 +90,10 @@ bool SingleTry(PanelLink& link, const QString& request)
 {
     link.pump();
     const QString reply = Exchange(link.port(), request, kWriteLimit);
-    return CheckReply(reply, request, ChecksumCheck::Skip);
+    if (CheckReply(reply, request, ChecksumCheck::Skip))
+        return true;
+    Settle(link, kWriteLimit);
+    return false;
 }
 
 QString OrFailed(const QString& reply)
@@ -58,17 +105,18 @@ QString OrFailed(const QString& reply)
 
 QString ReadEeprom(PanelLink& link, const QString& count, const QString& address)
 {
-    return OrFailed(ThreeTries(link, link.buildFrame(command::kReadEeprom, count + address), kReadEepromLimit));
+    return OrFailed(ThreeTries(link, link.buildFrame(command::kReadEeprom, count + address), kReadEepromLimit,
+                               DataBytes(count)));
 }
 
 bool WriteEeprom(PanelLink& link, const QString& address, const QString& data)
 {
-    return !ThreeTries(link, link.buildFrame(command::kWriteEeprom, address + data), kWriteLimit).isEmpty();
+    return !ThreeTries(link, link.buildFrame(command::kWriteEeprom, address + data), kWriteLimit, kAnyData).isEmpty();
 }
 
 QString ReadRam(PanelLink& link, const QString& count, const QString& address, int limit)
 {
-    return OrFailed(ThreeTries(link, link.buildFrame(command::kReadRam, count + address), limit));
+    return OrFailed(ThreeTries(link, link.buildFrame(command::kReadRam, count + address), limit, DataBytes(count)));
 }
 
 QString ProbeRam(PanelLink& link, const QString& count, const QString& address, int limit)
@@ -79,10 +127,12 @@ QString ProbeRam(PanelLink& link, const QString& count, const QString& address, 
         if (!link.port().isOpen())
             return kFailed;
         const QString reply = Exchange(link.port(), request, limit);
-        return CheckReply(reply, request, ChecksumCheck::Verify) ? reply : kFailed;
+        if (CheckReply(reply, request, ChecksumCheck::Verify) && Fits(reply, DataBytes(count)))
+            return reply;
+        Settle(link, limit);
     } catch (const PortError&) {
-        return kFailed;
     }
+    return kFailed;
 }
 
 bool WriteRam(PanelLink& link, const QString& address, const QString& data)
@@ -104,13 +154,18 @@ bool RestartPanel(PanelLink& link)
 {
     const QString request = link.buildFrame(command::kRestart, QString());
     try {
-        for (int tries = 0; tries < kRestartTries;) {
+        for (Tries tries(link.port()); tries.count() < kRestartTries;) {
             if (!link.port().isOpen())
                 return false;
+            tries.sending();
             const QString reply = Exchange(link.port(), request, kWriteLimit);
-            ++tries;
-            if (CheckReplyFrame(reply, ChecksumCheck::Verify))
-                return reply != request;
+            if (CheckReplyFrame(reply, ChecksumCheck::Verify) && reply != request) {
+                SettleAfter(link, tries, kWriteLimit);
+                return true;
+            }
+            Settle(link, kWriteLimit);
+            if (reply == request)
+                return false;  // an echo: no further try
         }
     } catch (const PortError&) {
     }

@@ -12,6 +12,12 @@
 //   ResetSound    05   1     once      no     no     100   no        to the caller
 //   ResetDevice   07   1     once      no     no     100   no        to the caller
 //   RestartPanel  08   6     never     no     yes    100   yes       caught: false
+//
+// A read's reply counts only when its data is exactly the bytes asked for, in
+// hex digits. After a try without a valid reply, and after a transaction that
+// needed more than one try, the line is left to settle (Port::settle) before
+// anything else is sent, so that a late reply is never taken for the reply to
+// another request. A clean exchange waits for nothing.
 
 #include "link/panel_link.h"
 
@@ -49,5 +55,10 @@ bool WriteRam(PanelLink& link, const QString& address, const QString& data);
 bool ResetSound(PanelLink& link);
 bool ResetDevice(PanelLink& link);
 bool RestartPanel(PanelLink& link);
+
+// The second line after a write that restarts the panel, when the restart
+// was answered and when no try of it was.
+inline const QString kRestartedText = QStringLiteral("Прибор перезагружен");
+inline const QString kRestartUnansweredText = QStringLiteral("Прибор не ответил на команду перезапуска");
 
 }  // namespace nodra::link

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void rejectedFilesChangeNothing_data();
     void rejectedFilesChangeNothing();
     void unwritableFolder();
+    void saveOntoAFullDiskKeepsTheOldFile();
 
 private:
     QString path(const QString& name) const { return dir_->filePath(name); }
@@ -80,6 +81,8 @@ void CodesFileTest::rejectedFilesChangeNothing_data()
     QTest::newRow("319 characters") << QByteArray(319, '1') + "\r\n" << badFormat;
     QTest::newRow("321 characters") << QByteArray(321, '1') << badFormat;
     QTest::newRow("320 characters, not all hex") << QByteArray(319, '1') + "G\r\n" << badFormat;
+    QTest::newRow("a good line, then more than 1 MiB")
+        << QByteArray(320, '1') + "\r\n" + QByteArray(1024 * 1024, '\n') << QStringLiteral("Размер файла больше 1 МБ");
 }
 
 void CodesFileTest::rejectedFilesChangeNothing()
@@ -95,6 +98,7 @@ void CodesFileTest::rejectedFilesChangeNothing()
     QVERIFY(!loaded.ok);
     QCOMPARE(loaded.kind, nodra::link::MessageKind::Error);
     QCOMPARE(loaded.message, message);
+    QCOMPARE(loaded.headline, message.startsWith(u"Размер"_qs) ? u"Файл имеет неверный формат или поврежден"_qs : QString());
     QVERIFY(codes == before);
     QVERIFY(image == nodra::config::FactoryImage());
 }
@@ -105,8 +109,31 @@ void CodesFileTest::unwritableFolder()
     ConfigImage image;
     const auto saved = SaveCodesFile(path("no/such/folder/site"), codes, image);
     QVERIFY(!saved.ok);
-    QCOMPARE(saved.message, QStringLiteral("Не удалось сохранить коды"));
+    QCOMPARE(saved.headline, QStringLiteral("Не удалось сохранить коды"));
+    QVERIFY2(saved.message.startsWith(path("no/such/folder/site.cd2") + QStringLiteral(": ")), qPrintable(saved.message));
     QCOMPARE(image.block(block::kCodes), QString());
+}
+
+// Before, the codes file was left empty and "Коды успешно сохранены" shown.
+void CodesFileTest::saveOntoAFullDiskKeepsTheOldFile()
+{
+    CodesState codes{GridFromCodesText(DefaultCodesText())};
+    ConfigImage image;
+    QVERIFY(SaveCodesFile(path("site"), codes, image).ok);
+    const QByteArray old = ReadFileBytes(path("site.cd2"));
+    codes.cells[0] = "9999";
+    image = nodra::config::FactoryImage();
+    nodra::config::FileOutcome saved;
+    {
+        const FileSizeLimit full(100);
+        saved = SaveCodesFile(path("site"), codes, image);
+    }
+    QVERIFY(!saved.ok);
+    QCOMPARE(saved.headline, QStringLiteral("Не удалось сохранить коды"));
+    QVERIFY(saved.message.startsWith(path("site.cd2") + QStringLiteral(": ")));
+    QCOMPARE(ReadFileBytes(path("site.cd2")), old);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("site.cd2")});
+    QVERIFY(image == nodra::config::FactoryImage());
 }
 
 NODRA_TEST(CodesFileTest)

@@ -4,6 +4,7 @@
 #include "codes/codes_transfer.h"
 #include "config/defaults.h"
 #include "link/port.h"
+#include "link/transactions.h"
 #include "panel_bench.h"
 #include "test_registry.h"
 
@@ -42,25 +43,45 @@ Q_DECLARE_METATYPE(CodesWriteResult::Outcome)
 class CodesTransferTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void writesFivePiecesAsTypedThenRestarts_data();
     void writesFivePiecesAsTypedThenRestarts();
     void failures_data();
     void failures();
 };
 
+void CodesTransferTest::writesFivePiecesAsTypedThenRestarts_data()
+{
+    QTest::addColumn<bool>("answered");  // the panel answers the restart
+    QTest::addColumn<CodesWriteResult::Outcome>("outcome");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("restart answered") << true << CodesWriteResult::Outcome::Written << int(MessageKind::Confirmation)
+                                      << "Прибор перезагружен";
+    // The codes are in the panel, but it may not work with them yet.
+    QTest::newRow("restart never answered: said so") << false << CodesWriteResult::Outcome::NotRestarted
+                                                     << int(MessageKind::Error)
+                                                     << "Прибор не ответил на команду перезапуска";
+}
+
 void CodesTransferTest::writesFivePiecesAsTypedThenRestarts()
 {
+    QFETCH(bool, answered);
+    QFETCH(CodesWriteResult::Outcome, outcome);
+    QFETCH(int, kind);
+    QFETCH(QString, message);
     test::PanelBench bench;
+    bench.panel.faults().noRestartAnswer = !answered;
     config::ConfigImage image = config::FactoryImage();
     CodesState codes = ownCodes();
     codes.cells[79] = QStringLiteral("12");  // fewer than four characters: sent as 0000
 
     const CodesWriteResult result = WriteCodes(bench.link, bench.view, codes, image);
-    QCOMPARE(result.outcome, CodesWriteResult::Outcome::Written);
+    QCOMPARE(result.outcome, outcome);
     QCOMPARE(result.pieces, 5);
     const QString sent = CodesTextFromGrid(codes.cells, CodeCase::AsTyped);
     QVERIFY(sent.contains(QStringLiteral("a1b2")) && sent.endsWith(QStringLiteral("0079") + kZeroCode));
     QCOMPARE(image.block(config::block::kCodes), sent);
-    QCOMPARE(bench.frames(), 6);
+    QCOMPARE(bench.frames(), 5 + (answered ? 1 : link::kRestartTries));
     const char* addresses[] = {"0208", "0228", "0248", "0268", "0288"};
     for (int k = 0; k < 5; ++k)
         QCOMPARE(bench.port.written()[k],
@@ -71,9 +92,9 @@ void CodesTransferTest::writesFivePiecesAsTypedThenRestarts()
     QCOMPARE(bench.view.captions, QStringList{kCodesWriteCaption});
     QCOMPARE(bench.view.progress, QList<double>({0, 40, 60, 80, 100, 100}));
     QCOMPARE(bench.view.messages.size(), 1);
-    QCOMPARE(bench.view.messages[0].kind, MessageKind::Confirmation);
+    QCOMPARE(int(bench.view.messages[0].kind), kind);
     QCOMPARE(bench.view.messages[0].headline, QStringLiteral("Коды успешно записаны"));
-    QCOMPARE(bench.view.messages[0].message, QStringLiteral("Прибор перезагружен"));
+    QCOMPARE(bench.view.messages[0].message, message);
     QVERIFY(!bench.port.isOpen());
     QVERIFY(!bench.view.busyShown);
 }

@@ -19,6 +19,7 @@ private Q_SLOTS:
     void encodingStopsAtTheFailingField_data();
     void encodingStopsAtTheFailingField();
     void encodingKeepsLaterBlocks();
+    void longValueIsCutInTheMessage();
 };
 
 void CodecErrorsTest::decodingStopsAtTheFailingBlock_data()
@@ -139,6 +140,16 @@ void CodecErrorsTest::encodingKeepsLaterBlocks()
     QCOMPARE(startup.image.block(block::LoopText(1)), FactoryImage().block(block::LoopText(1)));  // still "№"
     QCOMPARE(startup.image.block(block::PasswordDigits(1)), QStringLiteral("01"));
     QCOMPARE(startup.image.block(block::kClockCorrection), QStringLiteral("A0"));
+}
+
+// A damaged file can hold a line of any length; the message quotes its start.
+void CodecErrorsTest::longValueIsCutInTheMessage()
+{
+    const ConversionError error{QStringLiteral("Номера, номер телефона"), QStringLiteral("0086"), QString(100000, u'Z')};
+    QCOMPARE(error.message(), QStringLiteral("Неверное значение \"") + QString(40, u'Z')
+                                  + QStringLiteral("…\" в блоке 0086 (Номера, номер телефона)"));
+    const ConversionError shortOne{QStringLiteral("Параметры, Адрес"), QString(), QStringLiteral("1x")};
+    QCOMPARE(shortOne.message(), QStringLiteral("Неверное значение \"1x\" в поле \"Параметры, Адрес\""));
 }
 
 NODRA_TEST(CodecErrorsTest)

@@ -7,6 +7,7 @@
 #include "config/panel_transfer.h"
 #include "link/connection.h"
 #include "link/frame.h"
+#include "link/transactions.h"
 #include "panel_bench.h"
 #include "test_registry.h"
 
@@ -99,6 +100,7 @@ void giveThePanelItsOwnSettings(sim::PanelSim& panel)
 using Setup = std::function<void(test::PanelBench&)>;
 using FormChange = std::function<void(FormState&)>;
 Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(std::function<void(sim::Faults&)>)
 Q_DECLARE_METATYPE(FormChange)
 Q_DECLARE_METATYPE(ReadAllResult::Outcome)
 Q_DECLARE_METATYPE(WriteAllResult::Outcome)
@@ -110,11 +112,16 @@ private Q_SLOTS:
     void readAllDecodesOnlyAfterTheConfirmation();
     void readAllFailures_data();
     void readAllFailures();
+    void readAllOnAFaultyLine_data();
+    void readAllOnAFaultyLine();
     void writeAllSendsEveryUnitThenRestarts();
     void writeAllMovesTheLink_data();
     void writeAllMovesTheLink();
     void writeAllFailures_data();
     void writeAllFailures();
+    void writeAllRefusesAShiftingImage_data();
+    void writeAllRefusesAShiftingImage();
+    void unansweredRestart();
     void readThenWriteLeavesThePanelAsItWas();
     void noSecondOperationWhileOneRuns();
 };
@@ -206,12 +213,26 @@ void PanelTransferTest::readAllFailures_data()
     QTest::newRow("the panel falls silent at the ninth unit")
         << Setup([](test::PanelBench& b) { b.panel.faults().silentAfter = 8; }) << Outcome::Failed << 11 << 8
         << noReply;
-    QTest::newRow("a sound frame whose data is not hex is no reply")
+    QTest::newRow("a sound frame whose data is not hex is no reply, three tries")
         << Setup([](test::PanelBench& b) { b.panel.faults().fixedReply = replyWithData(QStringLiteral("Z1")); })
-        << Outcome::Failed << 1 << 0 << noReply;
+        << Outcome::Failed << 3 << 0 << noReply;
     QTest::newRow("a sound frame with half a byte is no reply")
         << Setup([](test::PanelBench& b) { b.panel.faults().fixedReply = replyWithData(QStringLiteral("013")); })
-        << Outcome::Failed << 1 << 0 << noReply;
+        << Outcome::Failed << 3 << 0 << noReply;
+    QTest::newRow("every reply one byte longer than asked: nothing stored")
+        << Setup([](test::PanelBench& b) { b.panel.faults().readDataDelta = 1; }) << Outcome::Failed << 3 << 0
+        << noReply;
+    QTest::newRow("every reply one byte short")
+        << Setup([](test::PanelBench& b) { b.panel.faults().readDataDelta = -1; }) << Outcome::Failed << 3 << 0
+        << noReply;
+    // Each late reply comes after its try has given up and is dropped while
+    // the line settles; none is stored as the next unit's data.
+    QTest::newRow("replies 100 ms late from the sixth request on")
+        << Setup([](test::PanelBench& b) {
+               b.panel.faults().delayFrom = 6;
+               b.panel.faults().delayMs = 100;
+           })
+        << Outcome::Failed << 8 << 5 << noReply;
     QTest::newRow("port missing") << Setup([](test::PanelBench& b) { b.port.setPresent(false); })
                                   << Outcome::PortFailed << 0 << 0 << QStringList{error(QString(), kReadFailed)};
     QTest::newRow("another operation holds the link")
@@ -252,6 +273,55 @@ void PanelTransferTest::readAllFailures()
     for (const BlockInfo& info : Blocks()) {
         const bool stored = std::find(fromPanel.begin(), fromPanel.end(), info.address) != fromPanel.end();
         QCOMPARE(image.block(info.address), stored ? panelBlock(bench.panel, info.address) : QStringLiteral("5A"));
+    }
+}
+
+using LineFault = std::function<void(sim::Faults&)>;
+
+void PanelTransferTest::readAllOnAFaultyLine_data()
+{
+    QTest::addColumn<LineFault>("fault");
+    QTest::addColumn<ReadAllResult::Outcome>("outcome");
+    using Outcome = ReadAllResult::Outcome;
+    const auto lateFrom = [](int request, int ms) {
+        return LineFault([=](sim::Faults& f) {
+            f.delayFrom = request;
+            f.delayMs = ms;
+        });
+    };
+    QTest::newRow("50 ms late: within the read time-out") << lateFrom(1, 50) << Outcome::Read;
+    QTest::newRow("100 ms late from the sixth request on") << lateFrom(6, 100) << Outcome::Failed;
+    // The reply to the first try comes during the second: slow, but every block right.
+    QTest::newRow("300 ms late from the sixth request on") << lateFrom(6, 300) << Outcome::Read;
+    QTest::newRow("420 ms late from the first piece of the codes on") << lateFrom(36, 420) << Outcome::Read;
+    QTest::newRow("600 ms late from the sixth request on") << lateFrom(6, 600) << Outcome::Failed;
+    QTest::newRow("late from the first piece of the codes on") << lateFrom(36, 200) << Outcome::Failed;
+    QTest::newRow("replies one byte longer") << LineFault([](sim::Faults& f) { f.readDataDelta = 1; })
+                                             << Outcome::Failed;
+    QTest::newRow("replies one byte short") << LineFault([](sim::Faults& f) { f.readDataDelta = -1; })
+                                            << Outcome::Failed;
+}
+
+// Whatever the line does, read-all either says it failed or has stored every
+// block exactly as the panel holds it: never "успешно" over shifted data.
+void PanelTransferTest::readAllOnAFaultyLine()
+{
+    QFETCH(LineFault, fault);
+    QFETCH(ReadAllResult::Outcome, outcome);
+    test::PanelBench bench;
+    giveThePanelItsOwnSettings(bench.panel);
+    fault(bench.panel.faults());
+    ConfigImage image = imageNotFromThePanel();
+
+    const ReadAllResult result = ReadAll(bench.link, bench.view, image);
+    QCOMPARE(result.outcome, outcome);
+    if (outcome == ReadAllResult::Outcome::Read) {
+        QCOMPARE(messagesOf(bench.view), QStringList{QStringLiteral("3||Установки успешно прочитаны")});
+        for (const BlockInfo& info : Blocks())
+            if (info.readUnit != kNone)
+                QCOMPARE(image.block(info.address), panelBlock(bench.panel, info.address));
+    } else {
+        QCOMPARE(messagesOf(bench.view), QStringList{error(kReadFailed, kCheckPort)});
     }
 }
 
@@ -410,6 +480,66 @@ void PanelTransferTest::writeAllFailures()
     QVERIFY(!bench.link.cancelToken().isRequested());
     if (outcome == WriteAllResult::Outcome::PortFailed)
         QCOMPARE(result.portError, link::kPortMissing);
+}
+
+void PanelTransferTest::writeAllRefusesAShiftingImage_data()
+{
+    QTest::addColumn<int>("address");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("loop 1's record one byte longer")
+        << 0x0180 << "DE3D3C1616" << QStringLiteral("Длина блока 0180 — 5 байт, должна быть 4");
+    QTest::newRow("loop 1's record one byte shorter")
+        << 0x0180 << "DE3D3C" << QStringLiteral("Длина блока 0180 — 3 байта, должна быть 4");
+    QTest::newRow("the common loop block one byte longer")
+        << 0x0190 << QString(60, u'0') << QStringLiteral("Длина блока 0190 — 30 байт, должна быть 29");
+}
+
+// An image whose blocks would land at the wrong addresses (the loop window
+// and files carry these blocks as they are) is refused before anything goes
+// out; the encoded ones are whole.
+void PanelTransferTest::writeAllRefusesAShiftingImage()
+{
+    QFETCH(int, address);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    test::PanelBench bench;
+    StartupState startup = Startup();
+    startup.image.setBlock(address, text);
+    const QByteArray before = bench.panel.memory().area(sim::Area::Eeprom);
+
+    const WriteAllResult result = WriteAll(bench.link, bench.view, startup.form, startup.image);
+    QCOMPARE(result.outcome, WriteAllResult::Outcome::Refused);
+    QCOMPARE(bench.frames(), 0);
+    QCOMPARE(messagesOf(bench.view), QStringList{error(kWriteFailed, message)});
+    QVERIFY(bench.panel.memory().area(sim::Area::Eeprom) == before);
+    QVERIFY(!bench.port.isOpen());
+}
+
+// A panel that restarts without answering: every write went out, the link
+// moves to the new address and speed all the same, and the installer is told
+// that the restart went unanswered instead of "Прибор перезагружен".
+void PanelTransferTest::unansweredRestart()
+{
+    test::PanelBench bench;
+    bench.panel.faults().noRestartAnswer = true;
+    StartupState startup = Startup();
+    startup.form.parameters.panelAddress = QStringLiteral("005");
+    startup.form.parameters.panelBaud = 4;
+
+    const WriteAllResult result = WriteAll(bench.link, bench.view, startup.form, startup.image);
+    QCOMPARE(result.outcome, WriteAllResult::Outcome::NotRestarted);
+    QCOMPARE(bench.frames(), 55 + link::kRestartTries);
+    QCOMPARE(messagesOf(bench.view), QStringList{error(QStringLiteral("Установки успешно записаны"),
+                                                       QStringLiteral("Прибор не ответил на команду перезапуска"))});
+    QCOMPARE(bench.link.deviceAddress(), QStringLiteral("05"));
+    QCOMPARE(bench.port.baudRate(), 57600);
+    QCOMPARE(bench.view.connections.size(), 1);
+    QVERIFY(!bench.port.isOpen());
+    QVERIFY(!bench.view.busyShown);
+    // The panel did restart: it answers at its new address and speed.
+    ConfigImage image;
+    QCOMPARE(ReadAll(bench.link, bench.view, image).outcome, ReadAllResult::Outcome::Read);
 }
 
 // What read-all brings in, decoded and encoded again, writes back the

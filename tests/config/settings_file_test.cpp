@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +29,12 @@ QList<QByteArray> blockLines(const ConfigImage& image)
         lines << line.chopped(line.endsWith('\r') ? 1 : 0);
     Q_ASSERT(lines.size() == 2 + kFileBlockCount + 1);  // the last line end leaves an empty piece
     return lines.mid(1, kFileBlockCount);
+}
+
+// The index of a block's line among the 66 block lines.
+int lineOf(int address)
+{
+    return int(std::find(FileBlocks().begin(), FileBlocks().end(), address) - FileBlocks().begin());
 }
 
 // A file made of these lines, each ended by CR LF.
@@ -54,6 +61,7 @@ private Q_SLOTS:
     void acceptedOddities_data();
     void acceptedOddities();
     void saveThatCannotEncodeWritesNoFile();
+    void saveOntoAFullDiskKeepsTheOldFile();
     void openDecodesAndSwitchesTheAddress();
     void openStopsAtABlockThatCannotBeDecoded();
 
@@ -81,20 +89,23 @@ void SettingsFileTest::savedRightAfterStartupMatchesTheGoldenFile()
     QCOMPARE(ReadFileBytes(path("Nodra2Settings.cn2")), golden);
 }
 
-// All 66 blocks come back byte for byte, whatever their length and case;
-// the seven blocks the file does not carry stay as the image held them.
+// All 66 blocks come back byte for byte, whatever their bytes and case, a
+// block that ends its write unit also when shorter; the seven blocks the
+// file does not carry stay as the image held them.
 void SettingsFileTest::everyFileBlockSurvivesSaveAndLoad()
 {
     QRandomGenerator random(20240611);
     ConfigImage saved;
     for (int address : FileBlocks()) {
-        QByteArray bytes(int(random.bounded(40)), '\0');
+        QByteArray bytes(FindBlock(address)->length, '\0');
         for (char& b : bytes)
             b = char(random.bounded(256));
         const QString hex = QString::fromLatin1(bytes.toHex());
         saved.setBlock(address, random.bounded(2) ? hex.toUpper() : hex);
     }
     saved.setBlock(block::kObjectText, QString());
+    saved.setBlock(block::kTelephone2, QStringLiteral("0102030f"));
+    saved.setBlock(block::PasswordDigits(4), QStringLiteral("0909"));
     QVERIFY(WriteSettingsFile(path("all.cn2"), saved).ok);
 
     ConfigImage loaded = ImageWith({"0080=3C", "0101=13", "0102=0004D2", "0361=55", "0371=56", "0381=57", "0391=58"});
@@ -135,23 +146,52 @@ void SettingsFileTest::rejectedFilesChangeNothing_data()
     };
     QTest::addColumn<QByteArray>("bytes");  // null: no file at all
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("headline");
     const QString badFormat = QStringLiteral("Файл имеет неверный формат или поврежден");
-    QTest::newRow("no such file") << QByteArray() << QStringLiteral("Файл не найден");
-    QTest::newRow("empty file") << QByteArray("") << badFormat;
-    QTest::newRow("marker followed by a blank") << "Q!E@L#O$M \r\n" + fileOf(good) + kMarkerLine << badFormat;
-    QTest::newRow("marker in lower case") << "q!e@l#o$m\r\n" + fileOf(good) + kMarkerLine << badFormat;
-    QTest::newRow("67 lines, second marker missing") << kMarkerLine + fileOf(good) << badFormat;
-    QTest::newRow("second marker wrong") << kMarkerLine + fileOf(good) + "Q!E@L#O$\r\n" << badFormat;
-    QTest::newRow("a block line that is no hex") << kMarkerLine + fileOf(with(0, "G1")) + kMarkerLine << badFormat;
-    QTest::newRow("an odd number of digits") << kMarkerLine + fileOf(with(40, "ABC")) + kMarkerLine << badFormat;
-    QTest::newRow("a blank inside a block line") << kMarkerLine + fileOf(with(5, "01 02")) + kMarkerLine << badFormat;
-    QTest::newRow("a letter outside ASCII") << kMarkerLine + fileOf(with(19, "C\xC0")) + kMarkerLine << badFormat;
+    const QString none;
+    QTest::newRow("no such file") << QByteArray() << QStringLiteral("Файл не найден") << none;
+    QTest::newRow("empty file") << QByteArray("") << badFormat << none;
+    QTest::newRow("marker followed by a blank") << "Q!E@L#O$M \r\n" + fileOf(good) + kMarkerLine << badFormat << none;
+    QTest::newRow("marker in lower case") << "q!e@l#o$m\r\n" + fileOf(good) + kMarkerLine << badFormat << none;
+    QTest::newRow("67 lines, second marker missing") << kMarkerLine + fileOf(good) << badFormat << none;
+    QTest::newRow("second marker wrong") << kMarkerLine + fileOf(good) + "Q!E@L#O$\r\n" << badFormat << none;
+    QTest::newRow("a block line that is no hex") << kMarkerLine + fileOf(with(0, "G1")) + kMarkerLine << badFormat
+                                                 << none;
+    QTest::newRow("an odd number of digits") << kMarkerLine + fileOf(with(40, "ABC")) + kMarkerLine << badFormat
+                                             << none;
+    QTest::newRow("a blank inside a block line") << kMarkerLine + fileOf(with(5, "01 02")) + kMarkerLine << badFormat
+                                                 << none;
+    QTest::newRow("a letter outside ASCII") << kMarkerLine + fileOf(with(19, "C\xC0")) + kMarkerLine << badFormat
+                                            << none;
+    // Written, these would put the blocks after them at the wrong addresses.
+    const auto length = [&](const char* name, int address, const QByteArray& text, const char* message) {
+        const QByteArray file = kMarkerLine + fileOf(with(lineOf(address), text)) + kMarkerLine;
+        QTest::newRow(name) << file << QString::fromUtf8(message) << badFormat;
+    };
+    length("loop 1's record one byte longer", 0x0180, "DE3D3C1616", "Длина блока 0180 — 5 байт, должна быть 4");
+    length("loop 1's record one byte shorter", 0x0180, "DE3D3C", "Длина блока 0180 — 3 байта, должна быть 4");
+    length("loop 4's record, last of its unit, one byte longer", 0x018C, "DE3D3C1616",
+           "Длина блока 018C — 5 байт, должна быть 4");
+    length("the common loop block one byte longer", 0x0190, good[lineOf(0x0190)] + "00",
+           "Длина блока 0190 — 30 байт, должна быть 29");
+    length("a relay rule shorter, more rules after it", 0x0300, "", "Длина блока 0300 — 0 байт, должна быть 1");
+    length("an object number longer", 0x0200, "000000", "Длина блока 0200 — 3 байта, должна быть 2");
+    length("telephone number 1 longer than its block", 0x0066, QByteArray(54, '1'),
+           "Длина блока 0066 — 27 байт, должна быть 26");
+    length("the uninterpreted 0063 empty", 0x0063, "", "Длина блока 0063 — 0 байт, должна быть 1");
+    length("the clock copy one byte longer", 0x03FB, "0A1B0000", "Длина блока 03FB — 4 байта, должна быть 3");
+    length("the codes one byte short", 0x0208, good[lineOf(0x0208)].chopped(2),
+           "Длина блока 0208 — 159 байт, должна быть 160");
+    QTest::newRow("a file larger than any real one")
+        << kMarkerLine + fileOf(good) + kMarkerLine + QByteArray(1024 * 1024, '\n') << QStringLiteral("Размер файла больше 1 МБ")
+        << badFormat;
 }
 
 void SettingsFileTest::rejectedFilesChangeNothing()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
+    QFETCH(QString, headline);
     if (!bytes.isNull())
         QVERIFY(WriteFileBytes(path("bad.cn2"), bytes));
     ConfigImage image = ImageWith({"0000=00", "0208=" + QString("1234").repeated(80)});
@@ -163,6 +203,7 @@ void SettingsFileTest::rejectedFilesChangeNothing()
     QVERIFY(!opened.accepted);
     QCOMPARE(opened.kind, nodra::link::MessageKind::Error);
     QCOMPARE(opened.message, message);
+    QCOMPARE(opened.headline, headline);
     QVERIFY(image == before);
     QVERIFY(form == formBefore);
 }
@@ -180,6 +221,12 @@ void SettingsFileTest::acceptedOddities_data()
                                                            << "ff";
     lines[0] = "";
     QTest::newRow("an empty line is an empty block") << kMarkerLine + fileOf(lines) + kMarkerLine << 0x0000 << "";
+    // The codec writes the numbers and passwords as long as they are; each ends its write unit.
+    lines[lineOf(0x0086)] = "01020304050F";
+    QTest::newRow("telephone number 2 shorter than its block") << kMarkerLine + fileOf(lines) + kMarkerLine << 0x0086
+                                                               << "01020304050F";
+    lines[lineOf(0x03C1)] = "0102";
+    QTest::newRow("password digits shorter") << kMarkerLine + fileOf(lines) + kMarkerLine << 0x03C1 << "0102";
     QByteArray unixLines = kMarkerLine + fileOf(blockLines(FactoryImage())) + kMarkerLine;
     unixLines.replace("\r\n", "\n");
     QTest::newRow("LF line ends") << unixLines << 0x03FE << "A0";
@@ -209,6 +256,27 @@ void SettingsFileTest::saveThatCannotEncodeWritesNoFile()
     const FileOutcome nowhere = WriteSettingsFile(path("no/such/folder/site.cn2"), startup.image);
     QVERIFY(!nowhere.ok);
     QCOMPARE(nowhere.kind, nodra::link::MessageKind::Error);
+}
+
+// "Сохранить" onto a full disk: the file saved last time stays byte for
+// byte, and the installer reads why instead of "успешно".
+void SettingsFileTest::saveOntoAFullDiskKeepsTheOldFile()
+{
+    StartupState startup = Startup();
+    QVERIFY(SaveSettings(path("site"), startup.form, startup.image).ok);
+    const QByteArray old = ReadFileBytes(path("site.cn2"));
+    startup.form.numbers.numberPause = QStringLiteral("9");
+    FileOutcome saved;
+    {
+        const FileSizeLimit full(old.size() / 2);
+        saved = SaveSettings(path("site"), startup.form, startup.image);
+    }
+    QVERIFY(!saved.ok);
+    QCOMPARE(saved.kind, nodra::link::MessageKind::Error);
+    QCOMPARE(saved.headline, QStringLiteral("Не удалось сохранить установки"));
+    QVERIFY2(saved.message.startsWith(path("site.cn2") + QStringLiteral(": ")), qPrintable(saved.message));
+    QCOMPARE(ReadFileBytes(path("site.cn2")), old);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("site.cn2")});
 }
 
 void SettingsFileTest::openDecodesAndSwitchesTheAddress()

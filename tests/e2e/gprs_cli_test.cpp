@@ -1,12 +1,17 @@
 // nodra-cli's communicator commands against nodra-panel-sim on a pseudo-terminal.
 
+#include "gprs/communicator_link.h"
+#include "gprs/gprs_sequences.h"
 #include "gprs/settings_file.h"
 #include "sim_process.h"
 #include "test_registry.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 using namespace nodra;
 using namespace nodra::test;
@@ -38,6 +43,29 @@ gprs::GprsState Site()
     return s;
 }
 
+// Standard error of a running command until it holds `text`.
+QByteArray WaitForError(QProcess& process, const QByteArray& text)
+{
+    process.setReadChannel(QProcess::StandardError);
+    QByteArray err;
+    while (!err.contains(text) && process.state() != QProcess::NotRunning) {
+        process.waitForReadyRead(10000);
+        err += process.readAllStandardError();
+    }
+    return err;
+}
+
+// gprs-write of the site's file under way: its standard error up to the
+// second step of its progress.
+QByteArray StartWrite(const QTemporaryDir& dir, const SimProcess& sim, QProcess& cli)
+{
+    const QString site = dir.filePath(u"site.ini"_qs);
+    if (!gprs::SaveCommunicatorSettings(site, Site()).isEmpty())
+        return {};
+    cli.start(BinaryDir() + u"/nodra-cli"_qs, {u"gprs-write"_qs, site, u"--port"_qs, sim.terminal()});
+    return WaitForError(cli, "GPRS... 9%");
+}
+
 }  // namespace
 
 class GprsCliTest : public QObject {
@@ -45,6 +73,8 @@ class GprsCliTest : public QObject {
 private Q_SLOTS:
     void writeThenReadBack();
     void outdatedFirmwareIsReported();
+    void interruptStopsAWrite();
+    void lineGoneUnderAWrite();
     void failures();
 };
 
@@ -60,12 +90,14 @@ void GprsCliTest::writeThenReadBack()
     // The communicator always talks at 115200, whatever --baud says.
     const CliResult write = RunCli({u"gprs-write"_qs, site, u"--port"_qs, sim.terminal(), u"--baud"_qs, u"9600"_qs});
     QCOMPARE(write.exitCode, 0);
-    QCOMPARE(write.err, u"Записано успешно.\n"_qs);
+    // Progress as the panel operations show it, one line a step into a pipe.
+    QVERIFY2(write.err.startsWith(u"Запись настроек GPRS... 5%\n"_qs), qPrintable(write.err));
+    QVERIFY(write.err.endsWith(u"Запись настроек GPRS... 100%\nЗаписано успешно.\n"_qs));
 
     const QString back = dir.filePath(u"back.ini"_qs);
     const CliResult read = RunCli({u"gprs-read"_qs, u"--out"_qs, back, u"--port"_qs, sim.terminal()});
     QCOMPARE(read.exitCode, 0);
-    QCOMPARE(read.err, u"Прочитано успешно.\n"_qs);
+    QVERIFY(read.err.endsWith(u"Чтение настроек GPRS... 100%\nПрочитано успешно.\n"_qs));
     QCOMPARE(Contents(back), Contents(site));
     QVERIFY(sim.stop());
 }
@@ -77,7 +109,43 @@ void GprsCliTest::outdatedFirmwareIsReported()
     const CliResult read =
         RunCli({u"gprs-read"_qs, u"--out"_qs, dir.filePath(u"old.ini"_qs), u"--port"_qs, sim.terminal()});
     QCOMPARE(read.exitCode, 0);
-    QCOMPARE(read.err, u"Необходимо обновить программное обеспечение ППКП!\nПрочитано успешно.\n"_qs);
+    QVERIFY(read.err.contains(u"%\nНеобходимо обновить программное обеспечение ППКП!\nЧтение настроек GPRS"_qs));
+    QVERIFY(read.err.endsWith(u"Прочитано успешно.\n"_qs));
+}
+
+// Ctrl+C ends a write before its next try with its own message and status 1.
+void GprsCliTest::interruptStopsAWrite()
+{
+    QTemporaryDir dir;
+    SimProcess sim;
+    QProcess cli;
+    const QByteArray err = StartWrite(dir, sim, cli);
+    QVERIFY2(cli.state() == QProcess::Running && cli.processId() > 0, err.constData());
+    QCOMPARE(::kill(pid_t(cli.processId()), SIGINT), 0);
+    QVERIFY(cli.waitForFinished(10000));
+    QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(cli.exitCode(), 1);
+    const QString shown = QString::fromUtf8(err + cli.readAllStandardError());
+    QVERIFY2(shown.endsWith(gprs::kWriteStopped + u"\n"_qs), qPrintable(shown));
+}
+
+// The adapter gone under an exchange (here the line's other end): the
+// communicator's failure message and, below it, what the port said.
+void GprsCliTest::lineGoneUnderAWrite()
+{
+    QTemporaryDir dir;
+    SimProcess sim;
+    QProcess cli;
+    const QByteArray err = StartWrite(dir, sim, cli);
+    QVERIFY2(cli.state() == QProcess::Running, err.constData());
+    QVERIFY(sim.stop());
+    QVERIFY(cli.waitForFinished(30000));
+    QCOMPARE(cli.exitCode(), 1);
+    const QString shown = QString::fromUtf8(err + cli.readAllStandardError());
+    const QString failure = QString(gprs::kExchangeFailedMessage).replace(u"\r\n"_qs, u"\n"_qs) + u"\n"_qs;
+    QVERIFY2(shown.contains(failure), qPrintable(shown));
+    const QString reason = shown.mid(shown.indexOf(failure) + failure.size()).trimmed();
+    QVERIFY2(!reason.isEmpty(), qPrintable(shown));
 }
 
 void GprsCliTest::failures()

@@ -109,6 +109,9 @@ void OpsCliTest::interruptStopsASearch()
         cli.waitForReadyRead(10000);
         err += cli.readAllStandardError();
     }
+    // Only the command itself: a process that has ended has no id, and 0
+    // would reach the whole group.
+    QVERIFY2(cli.state() == QProcess::Running && cli.processId() > 0, err.constData());
     QCOMPARE(::kill(pid_t(cli.processId()), SIGINT), 0);
     QVERIFY(cli.waitForFinished(10000));
     QCOMPARE(cli.exitStatus(), QProcess::NormalExit);

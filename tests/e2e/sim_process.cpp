@@ -37,10 +37,13 @@ bool SimProcess::stop()
     return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
 }
 
-CliResult RunCli(const QStringList& arguments, const QProcessEnvironment& environment)
+CliResult RunCli(const QStringList& arguments, const QProcessEnvironment& environment,
+                 const std::function<void()>& inChild)
 {
     QProcess cli;
     cli.setProcessEnvironment(environment);
+    if (inChild)
+        cli.setChildProcessModifier(inChild);
     cli.start(BinaryDir() + QStringLiteral("/nodra-cli"), arguments);
     cli.waitForFinished(120000);
     return {cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1,

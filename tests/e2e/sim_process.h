@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace nodra::test {
 
@@ -36,8 +37,10 @@ struct CliResult {
     QString err;
 };
 
-// Runs nodra-cli with these arguments to its end.
+// Runs nodra-cli with these arguments to its end; `inChild`, when given,
+// runs in the child process just before the program starts.
 CliResult RunCli(const QStringList& arguments,
-                 const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+                 const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                 const std::function<void()>& inChild = {});
 
 }  // namespace nodra::test

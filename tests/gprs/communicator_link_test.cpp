@@ -29,6 +29,11 @@ public:
         return line_.read(limit);
     }
     void clearInput() override { calls << u"clear"_qs; line_.clearInput(); }
+    void settle(qint64 quietUs) override
+    {
+        calls << u"settle %1"_qs.arg(quietUs / 1000);
+        line_.settle(quietUs);
+    }
     void setBaudRate(qint32 baud) override { line_.setBaudRate(baud); }
     qint32 baudRate() const override { return line_.baudRate(); }
     void setPortName(const QString& name) override { line_.setPortName(name); }
@@ -39,6 +44,7 @@ public:
         calls << u"wait %1"_qs.arg(ms);
         line_.wait(ms);
     }
+    qint64 clockUs() const override { return line_.clockUs(); }
 
 private:
     link::Port& line_;
@@ -136,7 +142,10 @@ void CommunicatorLinkTest::outcomes()
 }
 
 // Every try empties the input, sends, pauses 100 ms and reads up to 400
-// characters; a try without reply pauses 100 ms more, the fifth one too.
+// characters; a try without reply pauses 100 ms more, the fifth one too. An
+// exchange answered only at a later try waits until the line has been quiet
+// for twice the read time-out and the span of its tries, for the replies to
+// the earlier ones.
 void CommunicatorLinkTest::triesAndPausesOnThePortsClock()
 {
     test::GprsLine line;
@@ -146,7 +155,10 @@ void CommunicatorLinkTest::triesAndPausesOnThePortsClock()
 
     line.panel.faults().answerFromTry = 3;
     QVERIFY(link.exchange(u"0039"_qs));
-    QCOMPARE(port.calls, kSilentTry + kSilentTry + kAnsweredTry);
+    QCOMPARE(port.calls.mid(0, 14), kSilentTry + kSilentTry + kAnsweredTry);
+    QCOMPARE(port.calls.size(), 15);
+    QVERIFY(port.calls.last().startsWith(u"settle "_qs));
+    QVERIFY2(port.calls.last().mid(7).toInt() >= 802 + 2 * (2 * kPauseMs + kReplyLimit), qPrintable(port.calls.last()));
 
     port.calls.clear();
     line.panel.faults().noAnswer = true;

@@ -54,6 +54,7 @@ const QStringList kStartValueBodies = {
 
 using Change = std::function<void(GprsState&)>;
 Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(std::function<void(sim::Faults&)>)
 
 class GprsSequencesTest : public QObject {
     Q_OBJECT
@@ -73,8 +74,14 @@ private Q_SLOTS:
     void unansweredProbeSkipsNumberAndProtocol();
     void failedExchangeEndsTheSequence();
     void replyThatMakesNoSenseEndsTheRead();
+    void readOnAFaultyLine_data();
+    void readOnAFaultyLine();
     void portAt115200AfterASequence();
     void missingPortReachesTheCaller();
+    void pulledAdapter_data();
+    void pulledAdapter();
+    void stopRequest_data();
+    void stopRequest();
     void objectNumberSetsTheKeepAliveMessage();
 };
 
@@ -168,6 +175,19 @@ void GprsSequencesTest::writeRefusesBeforeAnyExchange_data()
         length.arg(u"SIM1, сервер 2"_qs));
     row("access point outside Windows-1251", [](GprsState& s) { s.accessPoints[0] = u"internet✓"_qs; },
         characters.arg(u"Точка доступа 1"_qs));
+    // The terminators: written, they would end the field early in the communicator.
+    const QString alternative = u"Номер аварийной передачи в стандартном протоколе Contact ID"_qs;
+    row("alternative number with F", [](GprsState& s) { s.alternativeNumber = u"ABCDEF"_qs; }, value.arg(alternative));
+    row("alternative number with f", [](GprsState& s) { s.alternativeNumber = u"12f4"_qs; }, value.arg(alternative));
+    row("keep-alive message with 0F", [](GprsState& s) { s.keepAliveMessage = u"5000\u000F18"_qs; },
+        characters.arg(u"Передачи для поддержки GPRS сессии"_qs));
+    row("suffix 0F", [](GprsState& s) { s.keepAliveSuffix = u"0f"_qs; }, value.arg(u"Suffix in HEX"_qs));
+    row("server entry with 0F", [](GprsState& s) { s.servers[1][0].entry = u"\"TCP\",\u000F"_qs; },
+        characters.arg(u"SIM2, сервер 1"_qs));
+    row("local port with 0F", [](GprsState& s) { s.servers[0][2].localPort = u"77\u000F9"_qs; },
+        characters.arg(u"Локальный порт SIM1, сервер 3"_qs));
+    row("access point with 01", [](GprsState& s) { s.accessPoints[1] = u"inter\u0001net"_qs; },
+        characters.arg(u"Точка доступа 2"_qs));
 }
 
 void GprsSequencesTest::writeRefusesBeforeAnyExchange()
@@ -396,6 +416,55 @@ void GprsSequencesTest::replyThatMakesNoSenseEndsTheRead()
     QCOMPARE(line.state.progress.position, 0);
 }
 
+using LineFault = std::function<void(sim::Faults&)>;
+
+void GprsSequencesTest::readOnAFaultyLine_data()
+{
+    QTest::addColumn<LineFault>("fault");
+    QTest::addColumn<Outcome>("outcome");
+    const auto lateFrom = [](int request, int ms) {
+        return LineFault([=](sim::Faults& f) {
+            f.delayFrom = request;
+            f.delayMs = ms;
+        });
+    };
+    QTest::newRow("replies one byte longer") << LineFault([](sim::Faults& f) { f.readDataDelta = 1; })
+                                             << Outcome::Failed;
+    QTest::newRow("replies one byte short") << LineFault([](sim::Faults& f) { f.readDataDelta = -1; })
+                                            << Outcome::Failed;
+    QTest::newRow("300 ms late: within the pause and read") << lateFrom(1, 300) << Outcome::Done;
+    // The reply to one try comes during a later one: slow, but every field right.
+    QTest::newRow("700 ms late from the server entries on") << lateFrom(14, 700) << Outcome::Done;
+    QTest::newRow("1500 ms late from the local ports on") << lateFrom(8, 1500) << Outcome::Done;
+    QTest::newRow("3000 ms late from the local ports on: five tries are too few")
+        << lateFrom(8, 3000) << Outcome::Failed;
+}
+
+// Whatever the line does, the read either fails with its message or shows
+// every field as the communicator holds it: the six local ports and the six
+// server entries are reads of equal length, one after the other.
+void GprsSequencesTest::readOnAFaultyLine()
+{
+    QFETCH(LineFault, fault);
+    QFETCH(Outcome, outcome);
+    test::GprsLine writer;
+    GprsState sent = test::EveryFieldChanged();
+    sent.checkConnection = sent.keepAliveEnabled = true;
+    QCOMPARE(WriteCommunicatorSettings(writer.link, writer.portName(), sent), Outcome::Done);
+
+    test::GprsLine reader;
+    reader.panel.memory() = writer.panel.memory();
+    fault(reader.panel.faults());
+    QCOMPARE(ReadCommunicatorSettings(reader.link, reader.portName(), reader.state), outcome);
+    if (outcome == Outcome::Done) {
+        QCOMPARE(test::Fields(reader.state), test::Fields(sent));
+        QCOMPARE(reader.view.plainMessages, QStringList{kReadDone});
+    } else {
+        QCOMPARE(reader.view.plainMessages.last(), kExchangeFailedMessage);
+        QVERIFY(!reader.view.plainMessages.contains(kReadDone));
+    }
+}
+
 void GprsSequencesTest::portAt115200AfterASequence()
 {
     test::GprsLine line;
@@ -406,6 +475,7 @@ void GprsSequencesTest::portAt115200AfterASequence()
     QVERIFY(!line.port.isOpen());
 }
 
+// A port that cannot be opened is an error for the caller, before anything changes.
 void GprsSequencesTest::missingPortReachesTheCaller()
 {
     test::GprsLine line;
@@ -413,19 +483,61 @@ void GprsSequencesTest::missingPortReachesTheCaller()
     QVERIFY_THROWS_EXCEPTION(link::PortError, ReadCommunicatorSettings(line.link, line.portName(), line.state));
     QVERIFY(line.view.plainMessages.isEmpty());
     QCOMPARE(line.state.keepAliveMessage, u"5000 182222"_qs);  // nothing emptied
+}
 
-    // The adapter pulled after the third exchange: the port is closed, the bar emptied.
-    test::GprsLine unplugged;
-    unplugged.link.setProgressObserver([&](const GprsProgress& p) {
-        if (p.position == 3)
-            unplugged.port.unplug();
+void GprsSequencesTest::pulledAdapter_data()
+{
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<int>("after");  // exchanges answered before the adapter goes
+    QTest::newRow("write, after the third exchange") << true << 3;
+    QTest::newRow("read, under the firmware probe") << false << 0;
+    QTest::newRow("read, after the fifth exchange") << false << 5;
+}
+
+// The adapter pulled out under an exchange: the sequence ends with the
+// communicator's failure message and the port's reason, the port closed and
+// the bar emptied; the probe's quiet does not hide it.
+void GprsSequencesTest::pulledAdapter()
+{
+    QFETCH(bool, write);
+    QFETCH(int, after);
+    test::GprsLine line;
+    line.link.setProgressObserver([&](const GprsProgress& p) {
+        if (p.maximum > 0 && p.position == after)
+            line.port.unplug();
     });
-    QVERIFY_THROWS_EXCEPTION(link::PortError,
-                             WriteCommunicatorSettings(unplugged.link, unplugged.portName(), unplugged.state));
-    QVERIFY(!unplugged.port.isOpen());
-    QCOMPARE(unplugged.state.progress.position, 0);
-    QCOMPARE(unplugged.bodies().size(), 3);
-    QVERIFY(unplugged.view.plainMessages.isEmpty());
+    const Outcome outcome = write ? WriteCommunicatorSettings(line.link, line.portName(), line.state)
+                                  : ReadCommunicatorSettings(line.link, line.portName(), line.state);
+    QCOMPARE(outcome, Outcome::Failed);
+    QVERIFY(!line.port.isOpen());
+    QCOMPARE(line.state.progress.position, 0);
+    QCOMPARE(line.bodies().size(), after);
+    QCOMPARE(line.view.plainMessages, QStringList{ExchangeFailedMessage(u"Пристрій відключено"_qs)});
+    QVERIFY(line.view.plainMessages[0].startsWith(kExchangeFailedMessage));
+}
+
+// nodra-cli's Ctrl+C: the sequence ends before its next try with its own message.
+void GprsSequencesTest::stopRequest_data()
+{
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("read") << false << kReadStopped;
+    QTest::newRow("write") << true << kWriteStopped;
+}
+
+void GprsSequencesTest::stopRequest()
+{
+    QFETCH(bool, write);
+    QFETCH(QString, message);
+    test::GprsLine line;
+    line.link.setStopRequest([&] { return line.bodies().size() == 4; });
+    const Outcome outcome = write ? WriteCommunicatorSettings(line.link, line.portName(), line.state)
+                                  : ReadCommunicatorSettings(line.link, line.portName(), line.state);
+    QCOMPARE(outcome, Outcome::Failed);
+    QCOMPARE(line.bodies().size(), 4);
+    QVERIFY(!line.port.isOpen());
+    QCOMPARE(line.state.progress.position, 0);
+    QCOMPARE(line.view.plainMessages, QStringList{message});
 }
 
 void GprsSequencesTest::objectNumberSetsTheKeepAliveMessage()

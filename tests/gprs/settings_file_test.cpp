@@ -3,6 +3,7 @@
 
 #include "config/win1251.h"
 #include "gprs/settings_file.h"
+#include "file_bytes.h"
 #include "gprs_fixture.h"
 #include "test_registry.h"
 
@@ -75,7 +76,10 @@ private Q_SLOTS:
     void missingFileGivesTheDefaults();
     void saveKeepsWhatItDoesNotName();
     void textsAreWindows1251();
+    void textEditorsUtf8_data();
+    void textEditorsUtf8();
     void failedSaveLeavesTheFile();
+    void tooLargeFileIsRefused();
     void fileLiesInTheProgramFolder();
     void startupFileOnlyWhenThere();
 
@@ -114,7 +118,7 @@ void SettingsFileTest::everyFieldSurvivesSaveAndLoad()
     const GprsState saved = test::EveryFieldChanged();
     QCOMPARE(SaveCommunicatorSettings(path, saved), QString());
     GprsState loaded;
-    QVERIFY(LoadCommunicatorSettings(path, loaded));
+    QCOMPARE(LoadCommunicatorSettings(path, loaded), LoadOutcome::Loaded);
     QCOMPARE(test::Fields(loaded), test::Fields(saved));
     QCOMPARE(loaded.keepAliveMessage, u"Объект 0457"_qs);
 }
@@ -192,7 +196,7 @@ void SettingsFileTest::fileWithOnlyTheObject()
 void SettingsFileTest::missingFileGivesTheDefaults()
 {
     GprsState state;
-    QVERIFY(!LoadCommunicatorSettings(dir.filePath(u"none.ini"_qs), state));
+    QCOMPARE(LoadCommunicatorSettings(dir.filePath(u"none.ini"_qs), state), LoadOutcome::Unreadable);
     QCOMPARE(test::Fields(state), MissingKeyFields(u"0000"_qs));
 }
 
@@ -244,6 +248,36 @@ void SettingsFileTest::textsAreWindows1251()
     QCOMPARE(loaded.accessPoints[1], u"Інтернет"_qs);
 }
 
+void SettingsFileTest::textEditorsUtf8_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("accessPoint");
+    QTest::newRow("UTF-8 from a Linux editor") << QByteArray("[AdvEdit_POINT_2]\nText=Інтернет\n") << u"Інтернет"_qs;
+    QTest::newRow("UTF-8 with a byte-order mark")
+        << QByteArray("\xEF\xBB\xBF[AdvEdit_POINT_2]\r\nText=Інтернет\r\n") << u"Інтернет"_qs;
+    QTest::newRow("Windows-1251 that is no UTF-8")
+        << QByteArray("[AdvEdit_POINT_2]\r\nText=\xC8\xED\xF2\xE5\xF0\xED\xE5\xF2\r\n") << u"Интернет"_qs;
+    QTest::newRow("plain ASCII") << QByteArray("[AdvEdit_POINT_2]\nText=internet\n") << u"internet"_qs;
+}
+
+// A file saved as UTF-8 (as a Linux text editor saves it) is read as UTF-8;
+// anything else as Windows-1251. Saving writes Windows-1251 again.
+void SettingsFileTest::textEditorsUtf8()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, accessPoint);
+    const GprsState state = Loaded(dir, bytes);
+    QCOMPARE(state.accessPoints[1], accessPoint);
+
+    const QString path = dir.filePath(u"edited.ini"_qs);
+    WriteFile(path, bytes);
+    QCOMPARE(SaveCommunicatorSettings(path, state), QString());
+    QVERIFY(ReadFile(path).contains(QByteArray(QByteArray("Text=") + *nodra::config::EncodeWin1251(accessPoint))));
+    GprsState again;
+    QCOMPARE(LoadCommunicatorSettings(path, again), LoadOutcome::Loaded);
+    QCOMPARE(again.accessPoints[1], accessPoint);
+}
+
 void SettingsFileTest::failedSaveLeavesTheFile()
 {
     const QString path = dir.filePath(u"refused.ini"_qs);
@@ -254,8 +288,31 @@ void SettingsFileTest::failedSaveLeavesTheFile()
              u"Поле \"AdvEditNomerAlter\" содержит символы, которых нет в кодировке Windows-1251"_qs);
     QCOMPARE(ReadFile(path), QByteArray("[Installer]\r\nName=x\r\n"));
 
+    // A full disk: before, the file was emptied and "Сохранено успешно." shown.
+    {
+        const test::FileSizeLimit full(10);
+        QVERIFY(SaveCommunicatorSettings(path, GprsState()).startsWith(u"Unable to write to "_qs + path + u": "_qs));
+    }
+    QCOMPARE(ReadFile(path), QByteArray("[Installer]\r\nName=x\r\n"));
+
     const QString nowhere = dir.filePath(u"no-such-folder/site.ini"_qs);
-    QCOMPARE(SaveCommunicatorSettings(nowhere, GprsState()), u"Unable to write to "_qs + nowhere);
+    QVERIFY(SaveCommunicatorSettings(nowhere, GprsState()).startsWith(u"Unable to write to "_qs + nowhere + u": "_qs));
+}
+
+// A file larger than any real one (100 MB of line ends took 5 GB) is
+// refused before it is read and changes nothing.
+void SettingsFileTest::tooLargeFileIsRefused()
+{
+    const QString path = dir.filePath(u"huge.ini"_qs);
+    const QByteArray huge = "[AdvEdit_Object]\r\nText=0457\r\n" + QByteArray(1024 * 1024, '\n');
+    WriteFile(path, huge);
+    GprsState state;
+    state.objectNumber = u"1234"_qs;
+    const GprsState before = state;
+    QCOMPARE(LoadCommunicatorSettings(path, state), LoadOutcome::TooLarge);
+    QVERIFY(state == before);
+    QVERIFY(SaveCommunicatorSettings(path, state).startsWith(u"Unable to write to "_qs + path));
+    QCOMPARE(ReadFile(path), huge);
 }
 
 // Only the name of the file the installer picks is used, in the program's folder.

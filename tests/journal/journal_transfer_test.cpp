@@ -66,6 +66,8 @@ private Q_SLOTS:
     void readFailures_data();
     void readFailures();
     void recordsThatAreNotHex();
+    void lateRepliesNeverShowOtherEvents_data();
+    void lateRepliesNeverShowOtherEvents();
     void clearEmptiesPanelAndList();
     void clearFailures_data();
     void clearFailures();
@@ -167,6 +169,8 @@ void JournalTransferTest::readFailures_data()
         << Setup([](test::PanelBench& b) { b.cancelAfterFrames(3); }) << 3 << 0 << "" << "" << false;
     QTest::newRow("cancel taken by the block read's own test")
         << Setup([](test::PanelBench& b) { b.cancelAfterFrames(1); }) << 1 << 2 << "" << readFailed << false;
+    QTest::newRow("replies one byte longer: the pointer read fails, no block read")
+        << Setup([](test::PanelBench& b) { b.panel.faults().readDataDelta = 1; }) << 3 << 2 << "" << readFailed << false;
     QTest::newRow("port missing: the list is emptied")
         << Setup([](test::PanelBench& b) { b.port.setPresent(false); }) << 0 << 2 << readFailed
         << "Проверте порт подключения" << true;
@@ -199,6 +203,41 @@ void JournalTransferTest::readFailures()
     QCOMPARE(int(bench.view.messages[0].kind), kind);
     QCOMPARE(bench.view.messages[0].headline, headline);
     QCOMPARE(bench.view.messages[0].message, message);
+}
+
+void JournalTransferTest::lateRepliesNeverShowOtherEvents_data()
+{
+    QTest::addColumn<int>("from");  // the first request answered late
+    QTest::addColumn<int>("lateMs");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("100 ms late from the third block on: within the read time-out") << 4 << 100 << true;
+    QTest::newRow("250 ms late from the third block on") << 4 << 250 << false;
+    QTest::newRow("600 ms late from the first block on") << 2 << 600 << false;
+    QTest::newRow("250 ms late, the second pointer read") << 10 << 250 << false;
+}
+
+// The eight blocks are reads of one length: a late reply taken by the next
+// one would show the events of another block. The read fails instead, or
+// shows what the panel holds.
+void JournalTransferTest::lateRepliesNeverShowOtherEvents()
+{
+    QFETCH(int, from);
+    QFETCH(int, lateMs);
+    QFETCH(bool, read);
+    test::PanelBench clean;
+    setJournal(clean.panel, 0, everyRecordKnown());
+    setJournal(clean.panel, 7, everyRecordKnown());
+    RecordingList cleanList;
+    const QList<JournalRow> expected = ReadJournal(clean.link, clean.view, cleanList).rows;
+
+    test::PanelBench bench;
+    setJournal(bench.panel, 7, everyRecordKnown());
+    bench.panel.faults().delayFrom = from;
+    bench.panel.faults().delayMs = lateMs;
+    RecordingList list;
+    const JournalReadResult result = ReadJournal(bench.link, bench.view, list);
+    QCOMPARE(result.outcome, read ? JournalReadResult::Outcome::Read : JournalReadResult::Outcome::Failed);
+    QCOMPARE(result.rows, read ? expected : QList<JournalRow>());
 }
 
 // Records the panel got wrong never reach the list as numbers.

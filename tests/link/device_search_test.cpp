@@ -18,6 +18,14 @@ void startAt(test::PanelBench& bench)
     bench.port.setBaudRate(38400);
 }
 
+// The search over a panel at this address and speed.
+SearchResult searchFor(test::PanelBench& bench, int panelAddress, int panelBaud)
+{
+    bench.panel.setAddress(panelAddress);
+    bench.panel.setBaud(panelBaud);
+    return SearchDevice(bench.link, bench.view);
+}
+
 }  // namespace
 
 class DeviceSearchTest : public QObject {
@@ -29,6 +37,8 @@ private Q_SLOTS:
     void notFound_data();
     void notFound();
     void cancelledAtAddress100();
+    void latePanelIsNeverReportedElsewhere_data();
+    void latePanelIsNeverReportedElsewhere();
     void noOtherOperationStartsMeanwhile();
 };
 
@@ -37,7 +47,7 @@ void DeviceSearchTest::found_data()
     QTest::addColumn<int>("panelAddress");
     QTest::addColumn<int>("panelBaud");
     QTest::addColumn<QList<qint32>>("alsoAt");
-    QTest::addColumn<int>("probes");
+    QTest::addColumn<int>("probes");  // the combination that answers; it is probed twice
     QTest::addColumn<int>("baudIndex");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("confirmation");
@@ -62,16 +72,15 @@ void DeviceSearchTest::found()
     QFETCH(QString, field);
     QFETCH(QString, confirmation);
     test::PanelBench bench;
-    bench.panel.setAddress(panelAddress);
-    bench.panel.setBaud(panelBaud);
     bench.panel.faults().alsoAtBauds = alsoAt;
     startAt(bench);
 
-    const SearchResult result = SearchDevice(bench.link, bench.view);
+    const SearchResult result = searchFor(bench, panelAddress, panelBaud);
     QCOMPARE(result.outcome, SearchResult::Outcome::Found);
     QCOMPARE(result.addressIndex, panelAddress);
     QCOMPARE(result.baudIndex, baudIndex);
-    QCOMPARE(bench.frames(), probes);
+    QCOMPARE(result.probes, probes);
+    QCOMPARE(bench.frames(), probes + 1);
     QCOMPARE(bench.link.deviceAddress(), QStringLiteral("%1").arg(panelAddress, 2, 16, QLatin1Char('0')).toUpper());
     QCOMPARE(bench.port.baudRate(), kBauds[baudIndex]);
     QVERIFY(!bench.port.isOpen());
@@ -176,6 +185,38 @@ void DeviceSearchTest::cancelledAtAddress100()
     QCOMPARE(bench.view.connections[0].linkBaudIndex, 2);
 }
 
+void DeviceSearchTest::latePanelIsNeverReportedElsewhere_data()
+{
+    QTest::addColumn<int>("lateMs");
+    QTest::addColumn<int>("panelBaud");
+    QTest::addColumn<int>("panelAddress");
+    QTest::addColumn<bool>("found");
+    for (int ms : {25, 40, 60, 80, 150, 400})
+        for (int baud : {9600, 256000})
+            for (int address : {5, 17})
+                QTest::addRow("%d ms late, %03d at %d", ms, address, baud) << ms << baud << address << false;
+    QTest::newRow("3 ms late: still in time, found") << 3 << 9600 << 5 << true;
+}
+
+// A reply that comes after its probe has given up reaches the line while
+// another address or speed is tried; the search reports only what answers
+// twice at the same address and speed.
+void DeviceSearchTest::latePanelIsNeverReportedElsewhere()
+{
+    QFETCH(int, lateMs);
+    QFETCH(int, panelBaud);
+    QFETCH(int, panelAddress);
+    QFETCH(bool, found);
+    test::PanelBench bench;
+    bench.panel.faults().delayMs = lateMs;
+    const SearchResult result = searchFor(bench, panelAddress, panelBaud);
+    if (result.outcome == SearchResult::Outcome::Found) {
+        QCOMPARE(result.addressIndex, panelAddress);
+        QCOMPARE(kBauds[result.baudIndex], panelBaud);
+    }
+    QCOMPARE(result.outcome, found ? SearchResult::Outcome::Found : SearchResult::Outcome::NotFound);
+}
+
 // A click that reaches a button through the search's pumps does not start
 // a second exchange on the line.
 void DeviceSearchTest::noOtherOperationStartsMeanwhile()
@@ -190,7 +231,7 @@ void DeviceSearchTest::noOtherOperationStartsMeanwhile()
     QCOMPARE(SearchDevice(bench.link, bench.view).outcome, SearchResult::Outcome::Found);
     QVERIFY(meanwhile);
     QCOMPARE(meanwhile->outcome, ServiceResult::Outcome::NotStarted);
-    QCOMPARE(bench.frames(), 13);  // seven at 000, then 9600 to 115200 at 001
+    QCOMPARE(bench.frames(), 14);  // seven at 000, then 9600 to 115200 at 001, twice there
     QCOMPARE(bench.view.messages.size(), 1);
 }
 

@@ -22,6 +22,13 @@ struct Bench {
 
 enum class Routine { ReadEeprom, WriteEeprom, ReadRam, ProbeRam, WriteRam, ResetSound, ResetDevice, Restart };
 
+// A reply frame with a sound checksum around this data.
+QByteArray frameWithData(const QByteArray& data)
+{
+    const QByteArray body = ":000001" + data;
+    return body + FrameChecksum(QString::fromLatin1(body)).toLatin1() + ';';
+}
+
 // Runs a routine; a text result or "true"/"false".
 QString run(Bench& bench, Routine routine, const QString& count = QStringLiteral("01"))
 {
@@ -57,6 +64,8 @@ private Q_SLOTS:
     void unpluggedAdapterFailsOnce();
     void replyInTwoPiecesIsReadWhole();
     void lateReplyIsNotTakenForTheNextRequest();
+    void onlyAFaultyTryWaitsForTheLine();
+    void retriedTransactionDropsTheOtherReplies();
     void slowLineFitsItsReadTimeout();
     void memoryRoundTrip();
     void restartMovesThePanel();
@@ -96,6 +105,23 @@ void TransactionsTest::tries_data()
     QTest::newRow("ResetSound, wrong checksum is accepted") << Routine::ResetSound << badSum << one << 1 << "true";
     QTest::newRow("ReadEeprom, answer on the third try") << Routine::ReadEeprom << third << one << 3 << "frame";
     QTest::newRow("ProbeRam, answer on the third try") << Routine::ProbeRam << third << one << 1 << "ERR";
+    const Setup longer = [](sim::Faults& f) { f.readDataDelta = 1; };
+    const Setup shorter = [](sim::Faults& f) { f.readDataDelta = -1; };
+    QTest::newRow("ReadEeprom, a reply one byte longer is retried") << Routine::ReadEeprom << longer << one << 3 << "ERR";
+    QTest::newRow("ReadEeprom, a reply one byte short") << Routine::ReadEeprom << shorter << "04" << 3 << "ERR";
+    QTest::newRow("ReadRam, a reply one byte longer") << Routine::ReadRam << longer << one << 3 << "ERR";
+    QTest::newRow("ProbeRam, a reply one byte longer") << Routine::ProbeRam << longer << one << 1 << "ERR";
+    QTest::newRow("ReadEeprom, a NUL in the data")
+        << Routine::ReadEeprom << Setup([](sim::Faults& f) { f.fixedReply = frameWithData(QByteArray("4\0", 2)); })
+        << one << 3 << "ERR";
+    QTest::newRow("ReadEeprom, a sign in the data")
+        << Routine::ReadEeprom << Setup([](sim::Faults& f) { f.fixedReply = frameWithData("-1"); }) << one << 3
+        << "ERR";
+    QTest::newRow("ReadEeprom, no data at all")
+        << Routine::ReadEeprom << Setup([](sim::Faults& f) { f.fixedReply = frameWithData(""); }) << one << 3 << "ERR";
+    QTest::newRow("WriteRam, data in the acknowledgement is not looked at")
+        << Routine::WriteRam << Setup([](sim::Faults& f) { f.fixedReply = frameWithData("ZZ"); }) << one << 1
+        << "true";
     QTest::newRow("ReadEeprom of 35 bytes fits") << Routine::ReadEeprom << none << "23" << 1 << "frame";
     QTest::newRow("ReadEeprom of 36 bytes is cut at 80") << Routine::ReadEeprom << none << "24" << 3 << "ERR";
     QTest::newRow("ReadRam, answered") << Routine::ReadRam << none << one << 1 << "frame";
@@ -196,6 +222,42 @@ void TransactionsTest::lateReplyIsNotTakenForTheNextRequest()
     bench.link.setPump([&] { bench.port.clock().advanceUs(20000); });  // the window redraws meanwhile
     QCOMPARE(ReplyPayload(ProbeRam(bench.link, QStringLiteral("01"), QStringLiteral("0014"), kProbeLimit)),
              QStringLiteral("55"));
+}
+
+// A clean exchange takes its characters' time on the line and no more; a
+// try without a reply is followed by the settle time, every one of them.
+void TransactionsTest::onlyAFaultyTryWaitsForTheLine()
+{
+    Bench bench;
+    qint64 before = bench.port.clock().nowUs();
+    QVERIFY(ReadEeprom(bench.link, QStringLiteral("04"), QStringLiteral("0062")) != kFailed);
+    QVERIFY(bench.port.clock().nowUs() - before < 5000);
+
+    bench.panel.faults().noAnswer = true;
+    before = bench.port.clock().nowUs();
+    QCOMPARE(ReadEeprom(bench.link, QStringLiteral("04"), QStringLiteral("0062")), kFailed);
+    const qint64 tryUs = ReadTimeoutUs(kReadEepromLimit, 115200) + SettleTimeUs(kReadEepromLimit, 115200);
+    QVERIFY(bench.port.clock().nowUs() - before >= kTries * tryUs);
+    // The shortest reads settle at least 50 ms.
+    QCOMPARE(SettleTimeUs(kProbeLimit, 256000), kSettleMinimumUs);
+    QCOMPARE(SettleTimeUs(kRamBlockLimit, 115200), 2 * ReadTimeoutUs(kRamBlockLimit, 115200));
+}
+
+// A panel 300 ms behind: the reply to the first try arrives during the
+// second and is taken (it is the same request's), and the reply to the
+// second, still on its way, is dropped before the next request, which then
+// gets its own data and no one else's.
+void TransactionsTest::retriedTransactionDropsTheOtherReplies()
+{
+    Bench bench;
+    bench.panel.memory().writeHex(sim::Area::Eeprom, 0x0130, QStringLiteral("AA"));
+    bench.panel.memory().writeHex(sim::Area::Eeprom, 0x0140, QStringLiteral("BB"));
+    bench.panel.faults().delayMs = 300;
+    QCOMPARE(ReplyPayload(ReadEeprom(bench.link, QStringLiteral("01"), QStringLiteral("0130"))), QStringLiteral("AA"));
+    QCOMPARE(bench.tries(), 2);
+    bench.panel.faults().delayMs = 0;
+    QCOMPARE(ReplyPayload(ReadEeprom(bench.link, QStringLiteral("01"), QStringLiteral("0140"))), QStringLiteral("BB"));
+    QCOMPARE(bench.tries(), 3);
 }
 
 // At 9600 a 32-byte reply (74 characters) takes 77 ms on the line; with the

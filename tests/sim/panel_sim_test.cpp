@@ -33,6 +33,8 @@ private Q_SLOTS:
     void answersOnlyItsAddressAndSpeed();
     void restartAppliesStoredAddressAndSpeed();
     void faultsShapeTheReply();
+    void restartWithoutAnswer();
+    void lateReplyOnTheLine();
     void journalEventsDuringRead();
     void clockRunsOnTheVirtualClock();
     void stateFileRoundTrip();
@@ -114,6 +116,60 @@ void PanelSimTest::faultsShapeTheReply()
     panel.faults().silentAfter = panel.answered() + 1;
     QCOMPARE(panel.receive(request, 115200).size(), 1);
     QVERIFY(panel.receive(request, 115200).isEmpty());
+
+    // Late from the Nth frame received on, counting every frame so far.
+    panel.faults() = {};
+    panel.faults().delayMs = 300;
+    panel.faults().delayFrom = int(panel.requests().size()) + 2;
+    QCOMPARE(panel.receive(request, 115200)[0][0].delayUs, 0);
+    QCOMPARE(panel.receive(request, 115200)[0][0].delayUs, 300000);
+    QCOMPARE(panel.receive(request, 115200)[0][0].delayUs, 300000);
+
+    // A read answered with a byte more, or a byte less, than asked; a sound frame all the same.
+    panel.faults() = {};
+    panel.faults().readDataDelta = 1;
+    const QString longer = QString::fromLatin1(joined(panel.receive(request, 115200)[0]));
+    QVERIFY(link::CheckReplyFrame(longer, link::ChecksumCheck::Verify));
+    QCOMPARE(link::ReplyPayload(longer).size(), 4);
+    panel.faults().readDataDelta = -1;
+    QCOMPARE(link::ReplyPayload(QString::fromLatin1(joined(panel.receive(request, 115200)[0]))), QString());
+}
+
+// A panel that restarts without answering the restart: it takes its stored
+// address and speed all the same.
+void PanelSimTest::restartWithoutAnswer()
+{
+    sim::PanelSim panel;
+    panel.faults().noRestartAnswer = true;
+    panel.memory().writeHex(sim::Area::Eeprom, 0x0084, u"05"_qs);
+    QVERIFY(panel.receive(frame(u"00"_qs, u"08"_qs, {}), 115200).isEmpty());
+    QCOMPARE(panel.address(), 5);
+    QCOMPARE(panel.receive(frame(u"05"_qs, u"01"_qs, u"010000"_qs), 115200).size(), 1);
+}
+
+// A reply on its way outlives closing and opening the port, as on a real
+// line; settling drops it and waits until the line has been quiet long enough.
+void PanelSimTest::lateReplyOnTheLine()
+{
+    sim::PanelSim panel;
+    sim::SimPort port(&panel);
+    const QByteArray request = frame(u"00"_qs, u"01"_qs, u"010000"_qs);
+    panel.faults().delayMs = 50;
+    port.open();
+    port.write(request);
+    port.close();
+    port.open();  // at once, as the search does between speeds
+    QVERIFY(link::CheckReplyFrame(QString::fromLatin1(port.read(link::kReadEepromLimit)), link::ChecksumCheck::Verify));
+
+    port.write(request);
+    const qint64 before = port.clockUs();
+    port.settle(60000);
+    QVERIFY(port.clockUs() - before >= 50000 + 60000);
+    QVERIFY(port.read(link::kReadEepromLimit).isEmpty());
+    // Nothing on the line: the quiet time and no more.
+    const qint64 quiet = port.clockUs();
+    port.settle(60000);
+    QCOMPARE(port.clockUs() - quiet, 60000);
 }
 
 void PanelSimTest::journalEventsDuringRead()

@@ -89,6 +89,10 @@ int RunRestart(Context& context);
 // Ctrl+C asks the running sequence to stop, as "Отмена" does in the busy
 // window; a second Ctrl+C ends the program at once.
 void CancelOnInterrupt(Context& context);
+// The same for a sequence that asks by itself (the communicator's): true
+// once for each Ctrl+C since CatchInterrupt.
+void CatchInterrupt();
+bool TakeInterrupt();
 
 // Panel operations (search, journal, clock, service commands).
 int RunSearch(Context& context);
@@ -112,6 +116,9 @@ int RunShow(Context& context);
 
 // False (and why) when the command's --out is missing.
 bool NeedOut(Context& context, const QString& extension);
+// False (and why) when the file cannot be created there; asked before the
+// panel is, so that nothing is read for a file that cannot be written.
+bool CanCreate(Context& context, const QString& path);
 // Opens a settings file in a window that has just started; on failure tells
 // why and gives the exit status (2).
 std::optional<int> OpenInStartedWindow(Context& context, const QString& path, config::StartupState& startup);

@@ -212,7 +212,7 @@ std::optional<int> OpenInStartedWindow(Context& context, const QString& path, St
     const OpenOutcome opened = OpenSettings(path, startup.image, startup.form);
     if (opened.ok)
         return std::nullopt;
-    context.err() << opened.message << Qt::endl;
+    context.view().showMessage(opened.kind, opened.headline, opened.message);
     return kUsage;
 }
 
@@ -222,7 +222,7 @@ int RunDefaults(Context& context)
         return kUsage;
     StartupState startup = Startup();
     const FileOutcome saved = SaveSettings(context.options().out, startup.form, startup.image);
-    context.err() << saved.message << Qt::endl;
+    context.view().showMessage(saved.kind, saved.headline, saved.message);
     return saved.ok ? kSuccess : kFailed;
 }
 
@@ -239,7 +239,7 @@ int RunResave(Context& context)
         return kUsage;
     }
     const FileOutcome saved = WriteSettingsFile(WithExtension(context.options().out, kSettingsExtension), startup.image);
-    context.err() << saved.message << Qt::endl;
+    context.view().showMessage(saved.kind, saved.headline, saved.message);
     return saved.ok ? kSuccess : kFailed;
 }
 

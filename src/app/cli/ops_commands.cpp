@@ -5,11 +5,10 @@
 #include "app/cli/cli.h"
 
 #include "clock/clock_exchange.h"
+#include "config/whole_file.h"
 #include "journal/journal_transfer.h"
 #include "link/device_search.h"
 #include "link/service_commands.h"
-
-#include <QSaveFile>
 
 #include <csignal>
 
@@ -55,18 +54,29 @@ int ServiceExit(Context& context, const link::ServiceResult& result)
 
 }  // namespace
 
-void CancelOnInterrupt(Context& context)
+void CatchInterrupt()
 {
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     action.sa_flags = SA_RESETHAND;  // the second Ctrl+C ends the program
     sigaction(SIGINT, &action, nullptr);
+}
+
+bool TakeInterrupt()
+{
+    if (!interrupted)
+        return false;
+    interrupted = 0;
+    return true;
+}
+
+void CancelOnInterrupt(Context& context)
+{
+    CatchInterrupt();
     link::PanelLink& link = context.link();
     link.setPump([&link] {
-        if (interrupted) {
-            interrupted = 0;
+        if (TakeInterrupt())
             link.cancelToken().request();
-        }
     });
 }
 
@@ -85,11 +95,9 @@ int RunSearch(Context& context)
 int RunJournal(Context& context)
 {
     // The file is replaced only once the journal has been read.
-    QSaveFile csv(context.options().csv);
-    if (!context.options().csv.isEmpty() && !csv.open(QIODevice::WriteOnly)) {
-        context.err() << QStringLiteral("Не удалось создать файл ") << context.options().csv << Qt::endl;
+    const QString csv = context.options().csv;
+    if (!csv.isEmpty() && !CanCreate(context, csv))
         return kUsage;
-    }
     if (!context.preparePort())
         return kFailed;
     CancelOnInterrupt(context);
@@ -100,10 +108,10 @@ int RunJournal(Context& context)
         return kFailed;
     for (const journal::JournalRow& row : result.rows)
         context.out() << row.number << '\t' << row.name << Qt::endl;
-    if (csv.isOpen()) {
-        csv.write(JournalCsv(result.rows).toUtf8());
-        if (!csv.commit()) {
-            context.err() << QStringLiteral("Не удалось записать файл ") << context.options().csv << Qt::endl;
+    if (!csv.isEmpty()) {
+        if (const auto reason = config::SaveWholeFile(csv, JournalCsv(result.rows).toUtf8())) {
+            context.view().showMessage(link::MessageKind::Error, QStringLiteral("Не удалось сохранить журнал"),
+                                       *reason);
             return kFailed;
         }
     }

@@ -2,6 +2,8 @@
 
 #include "link/connection.h"
 
+#include <QSaveFile>
+
 namespace nodra::cli {
 
 Context::Context(const Options& options, QStringList args)
@@ -37,6 +39,17 @@ bool Context::openPort()
         return false;
     }
     return true;
+}
+
+bool CanCreate(Context& context, const QString& path)
+{
+    QSaveFile probe(path);
+    if (probe.open(QIODevice::WriteOnly)) {
+        probe.cancelWriting();
+        return true;
+    }
+    context.err() << QStringLiteral("Не удалось создать файл ") << path << Qt::endl;
+    return false;
 }
 
 CommandLine ParseCommandLine(const QStringList& arguments)

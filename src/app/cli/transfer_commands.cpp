@@ -11,8 +11,6 @@
 #include "link/connection.h"
 #include "link/device_search.h"
 
-#include <QSaveFile>
-
 namespace nodra::cli {
 
 namespace {
@@ -35,15 +33,8 @@ int RunRead(Context& context)
     if (!NeedOut(context, kSettingsExtension))
         return kUsage;
     const QString path = WithExtension(context.options().out, kSettingsExtension);
-    {
-        // A file that cannot be created is found before the panel is read.
-        QSaveFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly)) {
-            context.err() << QStringLiteral("Не удалось создать файл ") << path << Qt::endl;
-            return kUsage;
-        }
-        probe.cancelWriting();
-    }
+    if (!CanCreate(context, path))
+        return kUsage;
     if (!context.preparePort())
         return kFailed;
     CancelOnInterrupt(context);
@@ -53,7 +44,7 @@ int RunRead(Context& context)
     if (read.outcome != ReadAllResult::Outcome::Read || !read.decoded->ok())
         return kFailed;
     const FileOutcome saved = SaveSettings(path, startup.form, startup.image);
-    context.err() << saved.message << Qt::endl;
+    context.view().showMessage(saved.kind, saved.headline, saved.message);
     return saved.ok ? kSuccess : kFailed;
 }
 
@@ -66,7 +57,7 @@ int RunWrite(Context& context)
     StartupState startup = Startup();
     const OpenOutcome opened = OpenSettings(context.args()[0], startup.image, startup.form);
     if (!opened.ok) {
-        context.err() << opened.message << Qt::endl;
+        context.view().showMessage(opened.kind, opened.headline, opened.message);
         return kUsage;
     }
     if (!context.options().addressGiven && opened.decoded.deviceAddress)
@@ -77,13 +68,14 @@ int RunWrite(Context& context)
     const WriteAllResult written = WriteAll(context.link(), context.view(), startup.form, startup.image);
     TellPortError(context, written.portError);
     using Outcome = WriteAllResult::Outcome;
-    if (written.outcome == Outcome::NotEncoded)
+    if (written.outcome == Outcome::NotEncoded || written.outcome == Outcome::Refused)
         return kUsage;
-    if (written.outcome != Outcome::Written)
+    if (written.outcome != Outcome::Written && written.outcome != Outcome::NotRestarted)
         return kFailed;
+    // Where the panel listens once it has restarted, answered or not.
     const int address = context.link().deviceAddress().toInt(nullptr, 16);
     context.out() << link::SearchFoundText(address, link::BaudIndex(context.port().baudRate())) << Qt::endl;
-    return kSuccess;
+    return written.outcome == Outcome::Written ? kSuccess : kFailed;
 }
 
 // "Открыть" on the "Коды" tab, then "Записать".
@@ -92,7 +84,7 @@ int RunCodesWrite(Context& context)
     StartupState startup = Startup();
     const FileOutcome loaded = codes::LoadCodesFile(context.args()[0], startup.form.codes, startup.image);
     if (!loaded.ok) {
-        context.err() << loaded.message << Qt::endl;
+        context.view().showMessage(loaded.kind, loaded.headline, loaded.message);
         return kUsage;
     }
     if (!context.preparePort())

@@ -1,0 +1,38 @@
+#pragma once
+// Whole files as the configurator reads and writes them. An input file is
+// read at once and refused when it is larger than any real one. A file is
+// written through a temporary file in its folder that replaces it only once
+// every byte is written, flushed and on the disk, so that a full disk or a
+// file size limit leaves the old file as it was and no temporary file behind.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace nodra::config {
+
+// The settings, codes and communicator files hold a few kilobytes; a file
+// larger than this is none of them, and reading it would only eat memory.
+inline constexpr qint64 kMaxInputFileBytes = 1024 * 1024;
+// Why such a file is refused.
+inline const QString kFileTooLarge = QStringLiteral("Размер файла больше 1 МБ");
+
+struct InputFile {
+    enum class Status {
+        Read,
+        CannotOpen,  // missing, a folder, no permission
+        TooLarge,    // more than kMaxInputFileBytes
+        ReadFailed,  // the system failed while reading
+    };
+    Status status = Status::CannotOpen;
+    QByteArray bytes;  // Read: the whole file
+};
+
+// Reads at most kMaxInputFileBytes (and one more to tell a larger file).
+InputFile ReadInputFile(const QString& path);
+
+// Writes the bytes as the whole file at `path`. Nothing on success; else the
+// system's reason, with the file's name.
+std::optional<QString> SaveWholeFile(const QString& path, const QByteArray& bytes);
+
+}  // namespace nodra::config
