@@ -191,10 +191,12 @@ void DeviceSearchTest::latePanelIsNeverReportedElsewhere_data()
     QTest::addColumn<int>("panelBaud");
     QTest::addColumn<int>("panelAddress");
     QTest::addColumn<bool>("found");
+    // 25 ms late at 9600 the reply begins within the probe's 27 ms and is read whole.
     for (int ms : {25, 40, 60, 80, 150, 400})
         for (int baud : {9600, 256000})
             for (int address : {5, 17})
-                QTest::addRow("%d ms late, %03d at %d", ms, address, baud) << ms << baud << address << false;
+                QTest::addRow("%d ms late, %03d at %d", ms, address, baud)
+                    << ms << baud << address << (ms == 25 && baud == 9600);
     QTest::newRow("3 ms late: still in time, found") << 3 << 9600 << 5 << true;
 }
 
