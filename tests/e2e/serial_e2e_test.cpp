@@ -6,7 +6,11 @@
 #include "sim_process.h"
 #include "test_registry.h"
 
+#include <QFile>
 #include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace nodra;
 using namespace nodra::link;
@@ -22,6 +26,7 @@ private Q_SLOTS:
     void portListShowsTheSimulator();
     void panelGoneWhileOpenFailsOnce();
     void missingPortIsReported();
+    void pseudoTerminalIgnoresLowLatency();
 };
 
 void SerialEndToEndTest::readsAndWritesPanelMemory()
@@ -126,6 +131,23 @@ void SerialEndToEndTest::missingPortIsReported()
         QCOMPARE(error.message(), kPortMissing);
     }
     QVERIFY(!port.isOpen());
+}
+
+// Low latency is asked for at every open; a pseudo-terminal has no such
+// setting, says so, and the port works all the same.
+void SerialEndToEndTest::pseudoTerminalIgnoresLowLatency()
+{
+    test::SimProcess sim;
+    const int fd = ::open(QFile::encodeName(sim.terminal()).constData(), O_RDWR | O_NOCTTY);
+    QVERIFY(fd >= 0);
+    QVERIFY(!RequestLowLatency(fd));
+    ::close(fd);
+    QVERIFY(!RequestLowLatency(-1));
+    SerialPort port;
+    port.setPortName(sim.terminal());
+    port.open();
+    PanelLink link(port);
+    QVERIFY(ReadEeprom(link, u"01"_qs, u"0000"_qs) != kFailed);
 }
 
 NODRA_TEST(SerialEndToEndTest)
