@@ -16,7 +16,11 @@ DeviceAccess CheckDeviceAccess(const QString& portName)
 {
     DeviceAccess access;
 #ifdef Q_OS_UNIX
-    const QByteArray path = QFile::encodeName(portName);
+    // A bare name ("ttyUSB0") is a device in /dev, as Qt takes it.
+    const QString location = portName.contains(QLatin1Char('/')) || portName.isEmpty()
+        ? portName
+        : QStringLiteral("/dev/") + portName;
+    const QByteArray path = QFile::encodeName(location);
     struct stat status {};
     if (path.isEmpty() || ::stat(path.constData(), &status) != 0)
         return access;

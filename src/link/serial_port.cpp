@@ -45,6 +45,12 @@ void SerialPort::open()
     if (port_.isOpen())
         return;
     pending_.clear();
+    // Qt takes the port's lock file before it looks for the device, so a
+    // missing port that someone else is trying at the same moment would fail
+    // on the lock; a name with no device behind it is missing, and no lock
+    // is taken for it.
+    if (!CheckDeviceAccess(name_).exists)
+        throw PortError(kPortMissing);
     port_.setPortName(name_);
     if (!port_.open(QIODevice::ReadWrite)) {
         const auto error = port_.error();
