@@ -57,6 +57,7 @@ const char kUsage[] =
     "  --delay MS           wait MS milliseconds before replying\n"
     "  --delay-from K:MS    from the Kth request received on, wait MS milliseconds\n"
     "                       before replying (a panel that falls behind)\n"
+    "  --late K:MS          answer only the Kth request received MS milliseconds late\n"
     "  --split N:MS         send a reply in two pieces, split at N, MS apart\n"
     "  --silent-after N     fall silent after answering N frames\n"
     "  --journal-event N    log event N after each journal block read\n"
@@ -230,7 +231,10 @@ int main(int argc, char** argv)
             faults.delayMs = number(value(), argv[i - 1]);
         else if (arg == QLatin1String("--delay-from"))
             std::tie(faults.delayFrom, faults.delayMs) = pair(value(), "--delay-from", "K:MS");
-        else if (arg == QLatin1String("--extra-byte"))
+        else if (arg == QLatin1String("--late")) {
+            std::tie(faults.delayFrom, faults.delayMs) = pair(value(), "--late", "K:MS");
+            faults.delayUntil = faults.delayFrom;
+        } else if (arg == QLatin1String("--extra-byte"))
             faults.readDataDelta = 1;
         else if (arg == QLatin1String("--missing-byte"))
             faults.readDataDelta = -1;

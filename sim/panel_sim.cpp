@@ -193,7 +193,8 @@ Reply PanelSim::shape(QByteArray reply, const QString& command) const
     if (faultsApply(command) && faults_.cutReplyTo > 0)
         reply.truncate(faults_.cutReplyTo);
     note(QStringLiteral("<- %1").arg(QString::fromLatin1(reply)));
-    const bool late = faultsApply(command) && requests_.size() >= faults_.delayFrom;
+    const bool late = faultsApply(command) && requests_.size() >= faults_.delayFrom
+        && (faults_.delayUntil <= 0 || requests_.size() <= faults_.delayUntil);
     const qint64 delay = late ? qint64(faults_.delayMs) * 1000 : 0;
     Reply pieces;
     qint64 firstDelay = delay;

@@ -19,7 +19,8 @@ struct Faults {
     int answerFromTry = 1;       // the same request is ignored until its Nth try in a row
     int cutReplyTo = 0;          // only this many characters of a reply come back (0: all)
     int delayMs = 0;             // turn-around time before the reply starts ...
-    int delayFrom = 1;           // ... for the Nth frame received and every one after it
+    int delayFrom = 1;           // ... for the Nth frame received and every one after it ...
+    int delayUntil = 0;          // ... up to this one (0: no end)
     int splitAt = 0;             // the reply comes in two pieces, split here ...
     int splitPauseMs = 0;        // ... with this pause between them
     int silentAfter = -1;        // falls silent after answering this many frames (-1: never)

@@ -133,6 +133,9 @@ void PanelSimTest::faultsShapeTheReply()
     QCOMPARE(panel.receive(request, 115200)[0][0].delayUs, 0);
     QCOMPARE(panel.receive(request, 115200)[0][0].delayUs, 300000);
     QCOMPARE(panel.receive(request, 115200)[0][0].delayUs, 300000);
+    // ... or only that one.
+    panel.faults().delayUntil = panel.faults().delayFrom;
+    QCOMPARE(panel.receive(request, 115200)[0][0].delayUs, 0);
 
     // A read answered with a byte more, or a byte less, than asked; a sound frame all the same.
     panel.faults() = {};
