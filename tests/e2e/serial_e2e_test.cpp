@@ -7,6 +7,7 @@
 #include "test_registry.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <fcntl.h>
@@ -97,9 +98,14 @@ void SerialEndToEndTest::pacedSlowLineFitsItsReadTimeout()
     QCOMPARE(ReadEeprom(link, u"20"_qs, u"0110"_qs).size(), 74);
 }
 
+// The kernel hands a pseudo-terminal's number to the next program that asks
+// for one, another test's simulator perhaps: the simulator is known by a
+// link of its own, which goes with it.
 void SerialEndToEndTest::portListShowsTheSimulator()
 {
-    test::SimProcess sim;
+    QTemporaryDir dir;
+    test::SimProcess sim({u"--link"_qs, dir.filePath(u"panel"_qs)});
+    QCOMPARE(sim.terminal(), dir.filePath(u"panel"_qs));
     QVERIFY(SerialPort().listPorts().contains(sim.terminal()));
     QVERIFY(sim.stop());
     QVERIFY(!SerialPort().listPorts().contains(sim.terminal()));
