@@ -3,6 +3,7 @@
 #include "link/busy_window.h"
 #include "link/frame.h"
 #include "link/transactions.h"
+#include "base/hex.h"
 
 namespace nodra::clock {
 
@@ -12,11 +13,6 @@ namespace {
 
 const QString kClockCount = QStringLiteral("03");
 inline constexpr int kPayloadDigits = 6;
-
-QString Hex2(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
-}
 
 // One attempt: working memory first, the copy only when that was acknowledged.
 bool WriteStep(link::PanelLink& link, const QString& payload)
@@ -32,7 +28,7 @@ bool WriteStep(link::PanelLink& link, const QString& payload)
 
 QString ClockPayload(const QTime& time)
 {
-    return Hex2(time.hour()) + Hex2(time.minute()) + Hex2(time.second());
+    return base::HexByte(time.hour()) + base::HexByte(time.minute()) + base::HexByte(time.second());
 }
 
 std::optional<QTime> TimeFromPayload(const QString& payload)
@@ -40,9 +36,9 @@ std::optional<QTime> TimeFromPayload(const QString& payload)
     if (payload.size() < kPayloadDigits)
         return std::nullopt;
     const QStringView digits(payload);
-    const auto hours = link::HexByteValue(digits.mid(0, 2));
-    const auto minutes = link::HexByteValue(digits.mid(2, 2));
-    const auto seconds = link::HexByteValue(digits.mid(4, 2));
+    const auto hours = base::HexByteValue(digits.mid(0, 2));
+    const auto minutes = base::HexByteValue(digits.mid(2, 2));
+    const auto seconds = base::HexByteValue(digits.mid(4, 2));
     if (!hours || !minutes || !seconds || *hours > 23 || *minutes > 59 || *seconds > 59)
         return std::nullopt;
     return QTime(*hours, *minutes, *seconds);

@@ -1,7 +1,8 @@
 #include "codes/codes_file.h"
 
-#include "config/conversion.h"
-#include "config/whole_file.h"
+#include "base/conversion_error.h"
+#include "base/hex.h"
+#include "base/whole_file.h"
 
 namespace nodra::codes {
 
@@ -24,7 +25,7 @@ config::FileOutcome confirmation(const QString& message)
 config::FileOutcome SaveCodesFile(const QString& chosen, const CodesState& codes, config::ConfigImage& image)
 {
     const QString text = CodesTextFromGrid(codes.cells, CodeCase::Upper);
-    if (const auto reason = config::SaveWholeFile(config::WithExtension(chosen, kCodesExtension),
+    if (const auto reason = base::SaveWholeFile(config::WithExtension(chosen, kCodesExtension),
                                                   text.toLatin1() + QByteArrayLiteral("\r\n")))
         return error(*reason, kNotSaved);
     image.setBlock(config::block::kCodes, text);
@@ -33,10 +34,10 @@ config::FileOutcome SaveCodesFile(const QString& chosen, const CodesState& codes
 
 config::FileOutcome LoadCodesFile(const QString& path, CodesState& codes, config::ConfigImage& image)
 {
-    const config::InputFile input = config::ReadInputFile(path);
-    if (input.status == config::InputFile::Status::TooLarge)
-        return error(config::kFileTooLarge, config::kBadFormat);
-    if (input.status != config::InputFile::Status::Read)
+    const base::InputFile input = base::ReadInputFile(path);
+    if (input.status == base::InputFile::Status::TooLarge)
+        return error(base::kFileTooLarge, config::kBadFormat);
+    if (input.status != base::InputFile::Status::Read)
         return error(QStringLiteral("Не удалось открыть файл"));
     // Only the first line counts.
     QByteArray line = input.bytes;
@@ -45,7 +46,7 @@ config::FileOutcome LoadCodesFile(const QString& path, CodesState& codes, config
     while (line.endsWith('\r'))
         line.chop(1);
     const QString text = QString::fromLatin1(line);
-    if (text.size() != kCodesTextLength || !config::IsHexText(text))
+    if (text.size() != kCodesTextLength || !base::IsHexText(text))
         return error(config::kBadFormat);
     const QString codesText = text.toUpper();
     image.setBlock(config::block::kCodes, codesText);

@@ -1,6 +1,7 @@
 #include "config/panel_transfer.h"
 
-#include "config/conversion.h"
+#include "base/conversion_error.h"
+#include "base/hex.h"
 #include "link/busy_window.h"
 #include "link/connection.h"
 #include "link/frame.h"
@@ -37,11 +38,6 @@ double ReadProgress(const ReadUnit& unit, int number)
     return qRound(100.0 * step / kReadSteps);
 }
 
-QString CountText(int count)
-{
-    return QStringLiteral("%1").arg(count, 2, 16, QLatin1Char('0')).toUpper();
-}
-
 // The data of a reply as the image may take it: hex digits, two per byte.
 // Anything else (a reply frame whose data is empty, odd or not hex) counts as
 // no reply, so that no such text reaches a block, a file or a later write.
@@ -50,7 +46,7 @@ std::optional<QString> ReplyData(const QString& reply)
     if (reply == link::kFailed || reply.isEmpty())
         return std::nullopt;
     const QString data = link::ReplyPayload(reply);
-    if (data.isEmpty() || !IsHexBytes(data))
+    if (data.isEmpty() || !base::IsHexBytes(data))
         return std::nullopt;
     return data;
 }
@@ -100,7 +96,7 @@ ReadAllResult ReadAll(link::PanelLink& link, link::OperationView& view, ConfigIm
     int number = 0;
     for (const ReadUnit& unit : ReadUnits()) {
         ++number;
-        const auto data = ReplyData(link::ReadEeprom(link, CountText(unit.count), AddressText(unit.address)));
+        const auto data = ReplyData(link::ReadEeprom(link, base::HexByte(unit.count), AddressText(unit.address)));
         if (!data) {
             busy.close();
             port.close();

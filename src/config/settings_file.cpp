@@ -1,6 +1,7 @@
 #include "config/settings_file.h"
 
-#include "config/whole_file.h"
+#include "base/whole_file.h"
+#include "base/hex.h"
 
 namespace nodra::config {
 
@@ -55,19 +56,19 @@ QByteArray SettingsFileBytes(const ConfigImage& image)
 
 FileOutcome WriteSettingsFile(const QString& path, const ConfigImage& image)
 {
-    if (const auto reason = SaveWholeFile(path, SettingsFileBytes(image)))
+    if (const auto reason = base::SaveWholeFile(path, SettingsFileBytes(image)))
         return failure(*reason, kNotSaved);
     return {true, link::MessageKind::Confirmation, kSaved, QString()};
 }
 
 FileOutcome ReadSettingsFile(const QString& path, ConfigImage& image)
 {
-    const InputFile input = ReadInputFile(path);
+    const base::InputFile input = base::ReadInputFile(path);
     switch (input.status) {
-    case InputFile::Status::Read: break;
-    case InputFile::Status::CannotOpen: return failure(kNotFound);
-    case InputFile::Status::TooLarge: return failure(kFileTooLarge, kBadFormat);
-    case InputFile::Status::ReadFailed: return failure(QStringLiteral("Не удалось прочитать файл %1").arg(path));
+    case base::InputFile::Status::Read: break;
+    case base::InputFile::Status::CannotOpen: return failure(kNotFound);
+    case base::InputFile::Status::TooLarge: return failure(base::kFileTooLarge, kBadFormat);
+    case base::InputFile::Status::ReadFailed: return failure(QStringLiteral("Не удалось прочитать файл %1").arg(path));
     }
     const QList<QByteArray> lines = splitLines(input.bytes);
     const QByteArray marker = kSettingsMarker.toLatin1();
@@ -79,7 +80,7 @@ FileOutcome ReadSettingsFile(const QString& path, ConfigImage& image)
         const QString text = QString::fromLatin1(lines[i + 1]);
         // Lower-case digits are taken as they stand; anything else would
         // later be written into a panel.
-        if (!IsHexBytes(text))
+        if (!base::IsHexBytes(text))
             return failure(kBadFormat);
         read.setBlock(FileBlocks()[size_t(i)], text);
     }

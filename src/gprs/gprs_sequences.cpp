@@ -1,9 +1,10 @@
 #include "gprs/gprs_sequences.h"
 
-#include "config/win1251.h"
+#include "base/win1251.h"
 #include "gprs/parameter_map.h"
 #include "gprs/write_plan.h"
 #include "link/frame.h"
+#include "base/hex.h"
 
 #include <functional>
 
@@ -108,10 +109,10 @@ void DecodeKeepAlive(const QString& reply, GprsState& s)
 {
     QByteArray message = ReplyText(reply, kTextEnd, kKeepAliveReadBytes);
     if (!message.isEmpty() && !IsAsciiLetterOrDigit(message.back())) {
-        s.keepAliveSuffix = HexByte(quint8(message.back()));
+        s.keepAliveSuffix = base::HexByte(quint8(message.back()));
         message.chop(1);
     }
-    s.keepAliveMessage = config::DecodeWin1251(message);
+    s.keepAliveMessage = base::DecodeWin1251(message);
 }
 
 QList<ReadStep> SettingsReads()
@@ -127,7 +128,7 @@ QList<ReadStep> SettingsReads()
     for (int sim = 0; sim < kSimCount; ++sim)
         steps.append({Memory::Panel, kAccessPointReadBytes, address::kAccessPoints[sim],
                       [sim](const QString& reply, GprsState& s) {
-                          s.accessPoints[sim] = config::DecodeWin1251(ReplyText(reply, kAccessPointEnd));
+                          s.accessPoints[sim] = base::DecodeWin1251(ReplyText(reply, kAccessPointEnd));
                       }});
     steps.append({Memory::Panel, kTestReportBytes, address::kTestReport,
                   [](const QString& reply, GprsState& s) {
@@ -140,14 +141,14 @@ QList<ReadStep> SettingsReads()
             steps.append({Memory::Communicator, kLocalPortBytes, ServerRecordAddress(sim, server),
                           [sim, server](const QString& reply, GprsState& s) {
                               s.servers[sim][server].localPort =
-                                  config::DecodeWin1251(ReplyText(reply, kTextEnd, kLocalPortBytes));
+                                  base::DecodeWin1251(ReplyText(reply, kTextEnd, kLocalPortBytes));
                           }});
     for (int sim = 0; sim < kSimCount; ++sim)
         for (int server = 0; server < kServersPerSim; ++server)
             steps.append({Memory::Communicator, kServerEntryReadBytes,
                           ServerRecordAddress(sim, server) + address::kServerEntryOffset,
                           [sim, server](const QString& reply, GprsState& s) {
-                              s.servers[sim][server].entry = config::DecodeWin1251(ReplyText(reply, kTextEnd));
+                              s.servers[sim][server].entry = base::DecodeWin1251(ReplyText(reply, kTextEnd));
                           }});
     return steps;
 }

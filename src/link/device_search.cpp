@@ -4,6 +4,7 @@
 #include "link/connection.h"
 #include "link/frame.h"
 #include "link/transactions.h"
+#include "base/hex.h"
 
 #include <QtMath>
 
@@ -32,11 +33,6 @@ bool AnswersTwice(PanelLink& link)
 QString ThreeDigits(int address)
 {
     return QStringLiteral("%1").arg(address, 3, 10, QLatin1Char('0'));
-}
-
-QString HexAddress(int address)
-{
-    return QStringLiteral("%1").arg(address, 2, 16, QLatin1Char('0')).toUpper();
 }
 
 // What was in effect when the search began; put back unless a panel is found.
@@ -96,7 +92,7 @@ SearchResult SearchDevice(PanelLink& link, OperationView& view)
         port.open();
         for (int a = 0; a < kSearchAddresses; ++a) {
             for (int i = 0; i < kBaudCount; ++i) {
-                link.setDeviceAddress(HexAddress(a));
+                link.setDeviceAddress(base::HexByte(a));
                 busy.setCaption(SearchCaption(a, i));
                 if (port.isOpen())
                     port.close();

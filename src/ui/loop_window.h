@@ -6,6 +6,7 @@
 
 #include "config/image.h"
 #include "config/loop_extended.h"
+#include "base/conversion_error.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -29,7 +30,7 @@ public:
 
     // Fills the window for loop n (1-4) from the image as it is now. Blocks
     // of the loop that cannot be read are returned and change nothing.
-    std::optional<config::ConversionError> load(int loop);
+    std::optional<base::ConversionError> load(int loop);
     // "Дополнительно...": fills the window and shows it modally with its
     // fade; a loop that cannot be read is reported instead.
     void openLoop(int loop);

@@ -4,7 +4,7 @@
 
 #include "app/cli/cli.h"
 
-#include "config/whole_file.h"
+#include "base/whole_file.h"
 #include "gprs/gprs_sequences.h"
 #include "gprs/settings_file.h"
 
@@ -93,7 +93,7 @@ int RunGprsWrite(Context& context)
         context.err() << kNoFile.arg(path) << Qt::endl;
         return kUsage;
     case gprs::LoadOutcome::TooLarge:
-        context.err() << kNoFile.arg(path) << Qt::endl << config::kFileTooLarge << Qt::endl;
+        context.err() << kNoFile.arg(path) << Qt::endl << base::kFileTooLarge << Qt::endl;
         return kUsage;
     }
     return RunSequence(context, kWriteCaption, state, gprs::WriteCommunicatorSettings);

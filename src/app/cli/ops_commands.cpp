@@ -5,7 +5,7 @@
 #include "app/cli/cli.h"
 
 #include "clock/clock_exchange.h"
-#include "config/whole_file.h"
+#include "base/whole_file.h"
 #include "journal/journal_transfer.h"
 #include "link/device_search.h"
 #include "link/service_commands.h"
@@ -109,7 +109,7 @@ int RunJournal(Context& context)
     for (const journal::JournalRow& row : result.rows)
         context.out() << row.number << '\t' << row.name << Qt::endl;
     if (!csv.isEmpty()) {
-        if (const auto reason = config::SaveWholeFile(csv, JournalCsv(result.rows).toUtf8())) {
+        if (const auto reason = base::SaveWholeFile(csv, JournalCsv(result.rows).toUtf8())) {
             context.view().showMessage(link::MessageKind::Error, QStringLiteral("Не удалось сохранить журнал"),
                                        *reason);
             return kFailed;

@@ -9,7 +9,7 @@
 #include <QString>
 #include <optional>
 
-namespace nodra::config {
+namespace nodra::base {
 
 // The settings, codes and communicator files hold a few kilobytes; a file
 // larger than this is none of them, and reading it would only eat memory.
@@ -35,4 +35,4 @@ InputFile ReadInputFile(const QString& path);
 // system's reason, with the file's name.
 std::optional<QString> SaveWholeFile(const QString& path, const QByteArray& bytes);
 
-}  // namespace nodra::config
+}  // namespace nodra::base
