@@ -80,4 +80,9 @@ std::optional<QString> SaveWholeFile(const QString& path, const QByteArray& byte
     return std::nullopt;
 }
 
+QString WithExtension(const QString& chosen, const QString& extension)
+{
+    return chosen.endsWith(extension, Qt::CaseInsensitive) ? chosen : chosen + extension;
+}
+
 }  // namespace nodra::base

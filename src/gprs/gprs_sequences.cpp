@@ -3,6 +3,7 @@
 #include "base/win1251.h"
 #include "gprs/parameter_map.h"
 #include "gprs/write_plan.h"
+#include "link/busy_handle.h"
 #include "link/frame.h"
 #include "base/hex.h"
 
@@ -159,33 +160,37 @@ struct Messages {
     QString stopped;  // the installer stopped it (nodra-cli's Ctrl+C)
 };
 
-// Runs a sequence on a prepared port: a reply that makes no sense ends it
-// with its message, a port that cannot be opened is passed on; either way
-// the port is closed.
-Outcome Guarded(CommunicatorLink& link, const std::function<bool()>& sequence, const Messages& messages)
+// Runs a sequence while it holds the line: a reply that makes no sense ends
+// it with its message, a port that cannot be opened with the port's reason;
+// either way the port is closed.
+base::Done Guarded(CommunicatorLink& link, const std::function<bool()>& sequence, const Messages& messages)
 {
+    const link::RunningOperation running(link.panel(), link.view());
+    if (!running)
+        return {base::Outcome::NotStarted};
     try {
         if (!sequence()) {
             if (link.stopped())
                 link.view().showPlainMessage(messages.stopped);
-            return Outcome::Failed;
+            return {link.stopped() ? base::Outcome::Cancelled : base::Outcome::Failed};
         }
     } catch (const ReplyDataError& error) {
         link.finish();
         link.view().showPlainMessage(error.message());
-        return Outcome::Failed;
-    } catch (...) {
+        return {base::Outcome::Failed};
+    } catch (const link::PortError& error) {
         link.finish();
-        throw;
+        link.view().showPlainMessage(error.message());
+        return {base::Outcome::Failed};
     }
     link.finish();
     link.view().showPlainMessage(messages.done);
-    return Outcome::Done;
+    return {base::Outcome::Succeeded};
 }
 
 }  // namespace
 
-Outcome ReadCommunicatorSettings(CommunicatorLink& link, const QString& portName, GprsState& state)
+base::Done ReadCommunicatorSettings(CommunicatorLink& link, const QString& portName, GprsState& state)
 {
     return Guarded(
         link,
@@ -208,12 +213,12 @@ Outcome ReadCommunicatorSettings(CommunicatorLink& link, const QString& portName
         {kReadDone, kReadStopped});
 }
 
-Outcome WriteCommunicatorSettings(CommunicatorLink& link, const QString& portName, const GprsState& state)
+base::Done WriteCommunicatorSettings(CommunicatorLink& link, const QString& portName, const GprsState& state)
 {
     const auto plan = BuildWritePlan(state);
     if (const QString* refusal = std::get_if<QString>(&plan)) {
         link.view().showPlainMessage(*refusal);
-        return Outcome::Refused;
+        return {base::Outcome::Refused};
     }
     const WritePlan& bodies = std::get<WritePlan>(plan);
     return Guarded(

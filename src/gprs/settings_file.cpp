@@ -180,6 +180,33 @@ QString SaveCommunicatorSettings(const QString& path, const GprsState& state)
     return {};
 }
 
+base::Done OpenCommunicatorSettings(const QString& path, GprsState& state, link::OperationView& view)
+{
+    GprsState loaded = state;
+    switch (LoadCommunicatorSettings(path, loaded)) {
+    case LoadOutcome::Loaded: break;
+    case LoadOutcome::Unreadable:
+        view.showPlainMessage(QStringLiteral("Не удалось открыть файл %1").arg(path));
+        return {base::Outcome::Failed};
+    case LoadOutcome::TooLarge:
+        view.showPlainMessage(QStringLiteral("%1: %2").arg(path, base::kFileTooLarge));
+        return {base::Outcome::Refused};
+    }
+    state = loaded;
+    view.showPlainMessage(kOpenDone);
+    return {base::Outcome::Succeeded};
+}
+
+base::Done SaveCommunicatorSettingsFile(const QString& path, const GprsState& state, link::OperationView& view)
+{
+    if (const QString problem = SaveCommunicatorSettings(path, state); !problem.isEmpty()) {
+        view.showPlainMessage(problem);
+        return {base::Outcome::Failed};
+    }
+    view.showPlainMessage(kSaveDone);
+    return {base::Outcome::Succeeded};
+}
+
 bool LoadStartupCommunicatorSettings(const QString& programFolder, GprsState& state)
 {
     const QString path = CommunicatorFilePath(programFolder, kStartupFileName);

@@ -1,6 +1,6 @@
 #include "link/device_search.h"
 
-#include "link/busy_window.h"
+#include "link/busy_handle.h"
 #include "link/connection.h"
 #include "link/frame.h"
 #include "link/transactions.h"
@@ -67,12 +67,12 @@ QString SearchFoundText(int address, int baudIndex)
 
 SearchResult SearchDevice(PanelLink& link, OperationView& view)
 {
-    const RunningOperation running(link);
+    const RunningOperation running(link, view);
     if (!running)
-        return NotStarted<SearchResult>();
+        return {base::Outcome::NotStarted};
     SearchResult result;
     Port& port = link.port();
-    BusyWindow busy(link, view);
+    BusyHandle busy(link, view);
     link.pump();
     busy.setProgress(0);
     const Remembered remembered{port.baudRate(), link.deviceAddress()};
@@ -82,7 +82,7 @@ SearchResult SearchDevice(PanelLink& link, OperationView& view)
         busy.close();
         remembered.restore(link, view);
         view.showMessage(MessageKind::Error, kNotFoundHeadline, kCheckPort);
-        result.outcome = SearchResult::Outcome::NotFound;
+        result.outcome = base::Outcome::Failed;
         return result;
     };
 
@@ -98,7 +98,7 @@ SearchResult SearchDevice(PanelLink& link, OperationView& view)
                     port.close();
                 port.setBaudRate(kBauds[i]);
                 port.open();
-                ++result.probes;
+                ++result.data.probes;
                 if (AnswersTwice(link)) {
                     port.close();
                     busy.setProgress(100);
@@ -106,16 +106,16 @@ SearchResult SearchDevice(PanelLink& link, OperationView& view)
                     const QString field = ThreeDigits(a);
                     view.showConnection({i, field, i, field});
                     view.showMessage(MessageKind::Confirmation, QString(), SearchFoundText(a, i));
-                    result.outcome = SearchResult::Outcome::Found;
-                    result.addressIndex = a;
-                    result.baudIndex = i;
+                    result.outcome = base::Outcome::Succeeded;
+                    result.data.addressIndex = a;
+                    result.data.baudIndex = i;
                     return result;
                 }
                 busy.setProgress(qRound((a + 1) * 100.0 / kSearchAddresses));
                 link.pump();
                 if (CheckCancel(busy)) {
                     remembered.restore(link, view);
-                    result.outcome = SearchResult::Outcome::Cancelled;
+                    result.outcome = base::Outcome::Cancelled;
                     return result;
                 }
             }
