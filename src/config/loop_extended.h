@@ -1,5 +1,5 @@
 #pragma once
-// The loop extended settings window (TForm3) without its widgets: the kind
+// The loop extended settings window without its widgets: the kind
 // of loop, the current levels and counters of one loop as track bar
 // positions with their limits and captions, opened from the image and
 // applied back to it on "OK". The main window's tabs never show these.

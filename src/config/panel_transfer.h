@@ -1,7 +1,7 @@
 #pragma once
-// "Прочитать все" (AOLButton2Click) and "Записать все" (AOLButton3Click):
-// the whole image from the panel and back, with the busy window, the cancel
-// check between the transactions and the outcome in the message window.
+// "Прочитать все" and "Записать все": the whole image from the panel and
+// back, with the busy window, the cancel check between the transactions and
+// the outcome in the message window.
 
 #include "base/outcome.h"
 #include "config/codec.h"

@@ -1,7 +1,7 @@
 #pragma once
-// "Прочитать журнал" (AOLButton4Click) and "Очистить журнал"
-// (AOLButton7Click): the journal's two exchanges with the panel, with the
-// busy window, reporting in the message window and filling the list.
+// "Прочитать журнал" and "Очистить журнал": the journal's two exchanges with
+// the panel, with the busy window, reporting in the message window and
+// filling the list.
 
 #include "base/outcome.h"
 #include "journal/journal_list.h"

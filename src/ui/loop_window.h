@@ -1,5 +1,5 @@
 #pragma once
-// The loop extended settings window (TForm3): the kind of one loop, the
+// The loop extended settings window: the kind of one loop, the
 // current levels between its states and the counters the panel needs before
 // it accepts a state. It edits the configuration image directly through the
 // loop extended model; nothing reaches the panel until write-all.
