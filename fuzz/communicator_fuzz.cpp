@@ -7,6 +7,7 @@
 #include "gprs/gprs_sequences.h"
 #include "gprs/gprs_state.h"
 #include "gprs/parameter_map.h"
+#include "link/panel_link.h"
 #include "sim/sim_port.h"
 
 using namespace nodra;
@@ -28,9 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     sim::PanelSim panel;
     panel.memory().write(sim::Area::Communicator, 0, bytes);
     sim::SimPort port(&panel);
+    link::PanelLink panelLink(port);
     fuzz::QuietView view;
     gprs::GprsState state;
-    gprs::CommunicatorLink link(port, view, state.progress);
+    gprs::CommunicatorLink link(panelLink, view, state.progress);
     gprs::ReadCommunicatorSettings(link, port.portName(), state);
     return 0;
 }

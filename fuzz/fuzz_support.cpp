@@ -1,6 +1,8 @@
 #include "fuzz_support.h"
 
-#include "config/conversion.h"
+#include "base/hex.h"
+
+#include "sim/sim_port.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,12 +24,25 @@ void RequireHexImage(const config::ConfigImage& image, const char* after)
 {
     for (const config::BlockInfo& info : config::Blocks()) {
         const QString text = image.block(info.address);
-        if (!config::IsHexText(text)) {
+        if (!base::IsHexText(text)) {
             std::fprintf(stderr, "fuzz: after %s, block %s holds \"%s\"\n", after,
                          qPrintable(config::AddressText(info.address)), qPrintable(text));
             std::abort();
         }
     }
+}
+
+session::Session& StartedSession()
+{
+    static sim::SimPort port;
+    static session::Session session(port);
+    static const bool started = [] {
+        QuietView view;
+        session::Start(session, QDir::tempPath(), view);
+        return true;
+    }();
+    (void)started;
+    return session;
 }
 
 }  // namespace nodra::fuzz

@@ -4,6 +4,7 @@
 
 #include "config/image.h"
 #include "link/operation_view.h"
+#include "session/session.h"
 
 #include <QByteArray>
 #include <QString>
@@ -36,6 +37,10 @@ inline void Require(bool holds, const char* rule)
         std::abort();
     }
 }
+
+// A session as the window has it right after start-up, on a line with no
+// panel, made once for the run.
+session::Session& StartedSession();
 
 class QuietView final : public link::OperationView {
 public:

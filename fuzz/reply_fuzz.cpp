@@ -2,6 +2,7 @@
 // data that must fit the read.
 
 #include "fuzz_support.h"
+#include "base/hex.h"
 #include "link/frame.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fuzz::Require(payload.size() == 2 * bytes && AllHex(payload), "data that fits is the bytes asked for");
     const QString checksum = link::FrameChecksum(reply);
     fuzz::Require(checksum.size() == (reply.isEmpty() ? 0 : 2) && AllHex(checksum), "a checksum is two hex digits");
-    if (const auto value = link::HexByteValue(QStringView(reply).left(2)))
+    if (const auto value = base::HexByteValue(QStringView(reply).left(2)))
         fuzz::Require(*value >= 0 && *value <= 255 && reply.size() >= 2, "a byte is 0 to 255");
     return 0;
 }

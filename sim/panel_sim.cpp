@@ -2,6 +2,7 @@
 
 #include "link/connection.h"
 #include "link/frame.h"
+#include "base/hex.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -17,11 +18,6 @@ const QRegularExpression kHex(QStringLiteral("^([0-9A-Fa-f]{2})*$"));
 bool isHex(const QString& text, int size = -1)
 {
     return (size < 0 || text.size() == size) && kHex.match(text).hasMatch();
-}
-
-QString hex2(int value)
-{
-    return QStringLiteral("%1").arg(value & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
 }
 
 bool isJournalAddress(int address)
@@ -175,11 +171,11 @@ Reply PanelSim::answer(const QByteArray& frame, qint32 lineBaud)
         note(QStringLiteral("   (restarted without an answer)"));
         return {};
     }
-    const QString body = QStringLiteral(":") + hex2(address_) + QStringLiteral("00") + command.toUpper()
+    const QString body = QStringLiteral(":") + base::HexByte(address_) + QStringLiteral("00") + command.toUpper()
         + QString::fromLatin1(data);
     QString checksum = link::FrameChecksum(body);
     if (faulty && faults_.wrongChecksum)
-        checksum = hex2(checksum.toInt(nullptr, 16) + 1);
+        checksum = base::HexByte(checksum.toInt(nullptr, 16) + 1);
     Reply reply = shape((body + checksum + link::kFrameEnd).toLatin1(), command);
     if (restartPending_) {
         restartPending_ = false;

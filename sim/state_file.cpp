@@ -1,6 +1,7 @@
 #include "sim/state_file.h"
 
-#include "config/whole_file.h"
+#include "base/whole_file.h"
+#include "base/hex.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -62,7 +63,7 @@ QString StateText(const PanelMemory& memory)
         for (int address = 0; address < kMemorySize; address += kRow) {
             if (bytes.mid(address, kRow) == erased)
                 continue;
-            const QString at = QStringLiteral("%1").arg(address, 4, 16, QLatin1Char('0')).toUpper();
+            const QString at = base::HexDigits(quint32(address), 4);
             text += QStringLiteral("%1 %2 %3\n").arg(QLatin1String(area.name), at, memory.read(area.area, address, kRow));
         }
     }
@@ -71,7 +72,7 @@ QString StateText(const PanelMemory& memory)
 
 bool SaveState(const PanelMemory& memory, const QString& path)
 {
-    return !config::SaveWholeFile(path, StateText(memory).toLatin1());
+    return !base::SaveWholeFile(path, StateText(memory).toLatin1());
 }
 
 }  // namespace nodra::sim

@@ -1,8 +1,9 @@
 #include "clock/clock_exchange.h"
 
-#include "link/busy_window.h"
+#include "link/busy_handle.h"
 #include "link/frame.h"
 #include "link/transactions.h"
+#include "base/hex.h"
 
 namespace nodra::clock {
 
@@ -12,11 +13,6 @@ namespace {
 
 const QString kClockCount = QStringLiteral("03");
 inline constexpr int kPayloadDigits = 6;
-
-QString Hex2(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
-}
 
 // One attempt: working memory first, the copy only when that was acknowledged.
 bool WriteStep(link::PanelLink& link, const QString& payload)
@@ -32,7 +28,7 @@ bool WriteStep(link::PanelLink& link, const QString& payload)
 
 QString ClockPayload(const QTime& time)
 {
-    return Hex2(time.hour()) + Hex2(time.minute()) + Hex2(time.second());
+    return base::HexByte(time.hour()) + base::HexByte(time.minute()) + base::HexByte(time.second());
 }
 
 std::optional<QTime> TimeFromPayload(const QString& payload)
@@ -40,9 +36,9 @@ std::optional<QTime> TimeFromPayload(const QString& payload)
     if (payload.size() < kPayloadDigits)
         return std::nullopt;
     const QStringView digits(payload);
-    const auto hours = link::HexByteValue(digits.mid(0, 2));
-    const auto minutes = link::HexByteValue(digits.mid(2, 2));
-    const auto seconds = link::HexByteValue(digits.mid(4, 2));
+    const auto hours = base::HexByteValue(digits.mid(0, 2));
+    const auto minutes = base::HexByteValue(digits.mid(2, 2));
+    const auto seconds = base::HexByteValue(digits.mid(4, 2));
     if (!hours || !minutes || !seconds || *hours > 23 || *minutes > 59 || *seconds > 59)
         return std::nullopt;
     return QTime(*hours, *minutes, *seconds);
@@ -50,60 +46,70 @@ std::optional<QTime> TimeFromPayload(const QString& payload)
 
 ClockReadResult ReadClock(link::PanelLink& link, link::OperationView& view, ClockGroup& group)
 {
-    const link::RunningOperation running(link);
+    const link::RunningOperation running(link, view);
     if (!running)
-        return link::NotStarted<ClockReadResult>();
+        return {base::Outcome::NotStarted};
     ClockReadResult result;
     group.showBusy(true);
     link.pump();
     QString reply = link::kFailed;
+    QString portError;
     try {
         link.port().open();
         reply = link::ReadRam(link, kClockCount, kClockAddress, link::kRamPointerLimit);
-    } catch (const link::PortError&) {
+    } catch (const link::PortError& error) {
+        portError = error.message();
     }
     link.port().close();
 
     const auto time = TimeFromPayload(link::ReplyPayload(reply));
     if (!time) {
         group.showBusy(false);
-        view.showMessage(MessageKind::Error, QString(), QStringLiteral("Не удалось прочитать время"));
+        const QString failed = QStringLiteral("Не удалось прочитать время");
+        if (portError.isEmpty())
+            view.showMessage(MessageKind::Error, QString(), failed);
+        else
+            view.showMessage(MessageKind::Error, failed, portError);
         return result;
     }
     group.showTime(*time);
     group.showBusy(false);
     view.showMessage(MessageKind::Information, QString(), QStringLiteral("Время успешно прочитано"));
-    result.outcome = ClockReadResult::Outcome::Read;
-    result.time = *time;
+    result.outcome = base::Outcome::Succeeded;
+    result.data = *time;
     return result;
 }
 
-ClockWriteOutcome WriteClock(link::PanelLink& link, link::OperationView& view, ClockGroup& group,
-                             const QTime& time)
+base::Done WriteClock(link::PanelLink& link, link::OperationView& view, ClockGroup& group, const QTime& time)
 {
-    const link::RunningOperation running(link);
+    const link::RunningOperation running(link, view);
     if (!running)
-        return ClockWriteOutcome::NotStarted;
+        return {base::Outcome::NotStarted};
     group.showBusy(true);
     link.pump();
     group.lockPicker(true);
     const QString payload = ClockPayload(time);
     bool written = false;
-    for (int attempt = 0; attempt < kWriteAttempts && !written; ++attempt) {
+    QString portError;
+    for (int attempt = 0; attempt < kWriteAttempts && !written && portError.isEmpty(); ++attempt) {
         try {
             written = WriteStep(link, payload);
-        } catch (const link::PortError&) {
+        } catch (const link::PortError& error) {
+            // A port that is missing or failed does not come back between
+            // two attempts: one message says why, and the attempts end.
             link.port().close();
-            view.showMessage(MessageKind::Error, QString(), QStringLiteral("Ошибка записи времени"));
+            portError = error.message();
         }
     }
     group.showBusy(false);
     if (written)
         view.showMessage(MessageKind::Confirmation, QString(), QStringLiteral("Время успешно установлено"));
+    else if (!portError.isEmpty())
+        view.showMessage(MessageKind::Error, QStringLiteral("Ошибка записи времени"), portError);
     else
         view.showMessage(MessageKind::Error, QString(), QStringLiteral("Не удалось установить время"));
     group.lockPicker(false);
-    return written ? ClockWriteOutcome::Written : ClockWriteOutcome::Failed;
+    return {written ? base::Outcome::Succeeded : base::Outcome::Failed};
 }
 
 }  // namespace nodra::clock

@@ -1,10 +1,11 @@
 #pragma once
-// The panel's running clock: "Прочитать" (AOLButton6Click) and "Записать"
-// (AOLButton5Click) of the "Время" group. The clock is three plain bytes in
-// working memory at 0001 (hours, minutes, seconds, not BCD); a write also
-// keeps a copy at 03FB in parameter memory. Both exchanges are short: no busy
+// The panel's running clock: "Прочитать" and "Записать" of the "Время"
+// group. The clock is three plain bytes in working memory at 0001 (hours,
+// minutes, seconds, not BCD); a write also keeps a copy at 03FB in parameter
+// memory. Both exchanges are short: no busy
 // window and no cancelling, only the group's spinning indicator.
 
+#include "base/outcome.h"
 #include "link/operation_view.h"
 #include "link/panel_link.h"
 
@@ -37,21 +38,17 @@ QString ClockPayload(const QTime& time);
 // seconds up to 59).
 std::optional<QTime> TimeFromPayload(const QString& payload);
 
-struct ClockReadResult {
-    enum class Outcome { Read, Failed, NotStarted };
-    Outcome outcome = Outcome::Failed;
-    QTime time;  // Read
-};
+// Succeeded: the time read, which the picker shows.
+using ClockReadResult = base::Result<QTime>;
 
-// "Время успешно прочитано", or "Не удалось прочитать время" with the picker unchanged.
+// "Время успешно прочитано", or "Не удалось прочитать время" (with the
+// port's reason when the port failed) and the picker unchanged.
 ClockReadResult ReadClock(link::PanelLink& link, link::OperationView& view, ClockGroup& group);
 
-enum class ClockWriteOutcome { Written, Failed, NotStarted };
-
-// Up to three attempts, each writing working memory and then the copy.
-// "Время успешно установлено" or "Не удалось установить время"; every
-// attempt that the port fails shows "Ошибка записи времени" first.
-ClockWriteOutcome WriteClock(link::PanelLink& link, link::OperationView& view, ClockGroup& group,
-                             const QTime& time);
+// Up to three attempts, each writing working memory and then the copy:
+// "Время успешно установлено" or "Не удалось установить время". A port that
+// is missing or fails ends the attempts with "Ошибка записи времени" and the
+// port's reason.
+base::Done WriteClock(link::PanelLink& link, link::OperationView& view, ClockGroup& group, const QTime& time);
 
 }  // namespace nodra::clock

@@ -1,4 +1,5 @@
 #include "clock/correction.h"
+#include "base/hex.h"
 
 #include <array>
 
@@ -40,7 +41,7 @@ QString CorrectionByte(int position)
 {
     if (!valid(position))
         return QString();
-    return QStringLiteral("%1").arg(kTable[size_t(position - 1)].byte, 2, 16, QLatin1Char('0')).toUpper();
+    return base::HexByte(kTable[size_t(position - 1)].byte);
 }
 
 std::optional<int> CorrectionPosition(int byteValue)

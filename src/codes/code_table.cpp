@@ -1,6 +1,7 @@
 #include "codes/code_table.h"
 
-#include "config/conversion.h"
+#include "base/conversion_error.h"
+#include "base/hex.h"
 #include "journal/event_table.h"
 
 namespace nodra::codes {
@@ -83,7 +84,7 @@ bool CodeKeyAccepted(const QString& cellText, const base::FieldKey& key)
     using Kind = base::FieldKey::Kind;
     if (key.is(Kind::Backspace) || key.is(Kind::Enter))
         return true;
-    return key.is(Kind::Character) && config::IsHexText(key.text) && cellText.size() < kCodeLength;
+    return key.is(Kind::Character) && base::IsHexText(key.text) && cellText.size() < kCodeLength;
 }
 
 QString ValidateCodeCell(const QString& text)
@@ -97,18 +98,18 @@ int FirstRowNotHex(const QStringList& cells)
     for (int row = 0; row < kRowCount && row < cells.size(); ++row) {
         const QString& cell = cells[row];
         // A cell of another length becomes "0000" anyway.
-        if (cell.size() == kCodeLength && !config::IsHexText(cell))
+        if (cell.size() == kCodeLength && !base::IsHexText(cell))
             return row + 1;
     }
     return 0;
 }
 
-std::optional<config::ConversionError> NotHexCode(const QStringList& cells)
+std::optional<base::ConversionError> NotHexCode(const QStringList& cells)
 {
     const int row = FirstRowNotHex(cells);
     if (row == 0)
         return std::nullopt;
-    return config::ConversionError{
+    return base::ConversionError{
         QStringLiteral("Коды, %1").arg(journal::EventName(journal::EventOfCodeRow(row))), QString(), cells[row - 1]};
 }
 

@@ -4,7 +4,8 @@
 // Defaults, grid <-> codes text and the editing rules of a code cell.
 
 #include "base/field_rule.h"
-#include "config/conversion.h"
+#include "base/conversion_error.h"
+#include "base/hex.h"
 
 #include <QChar>
 #include <QString>
@@ -53,6 +54,6 @@ int FirstRowNotHex(const QStringList& cells);
 
 // The same as the installer reads it: the first such cell named by its
 // event ("Коды, <event>"); nothing when every cell can be sent.
-std::optional<config::ConversionError> NotHexCode(const QStringList& cells);
+std::optional<base::ConversionError> NotHexCode(const QStringList& cells);
 
 }  // namespace nodra::codes

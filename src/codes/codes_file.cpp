@@ -1,43 +1,40 @@
 #include "codes/codes_file.h"
 
-#include "config/conversion.h"
-#include "config/whole_file.h"
+#include "base/hex.h"
+#include "base/whole_file.h"
 
 namespace nodra::codes {
 
 namespace {
 
-const QString kNotSaved = QStringLiteral("Не удалось сохранить коды");
+using link::MessageKind;
 
-config::FileOutcome error(const QString& message, const QString& headline = QString())
+base::Result<QString> Failed(link::OperationView& view, base::Outcome outcome, const QString& headline,
+                             const QString& message)
 {
-    return {false, link::MessageKind::Error, message, headline};
-}
-
-config::FileOutcome confirmation(const QString& message)
-{
-    return {true, link::MessageKind::Confirmation, message, QString()};
+    view.showMessage(MessageKind::Error, headline, message);
+    return {outcome};
 }
 
 }  // namespace
 
-config::FileOutcome SaveCodesFile(const QString& chosen, const CodesState& codes, config::ConfigImage& image)
+base::Result<QString> SaveCodesFile(const QString& chosen, const CodesState& codes, link::OperationView& view)
 {
     const QString text = CodesTextFromGrid(codes.cells, CodeCase::Upper);
-    if (const auto reason = config::SaveWholeFile(config::WithExtension(chosen, kCodesExtension),
-                                                  text.toLatin1() + QByteArrayLiteral("\r\n")))
-        return error(*reason, kNotSaved);
-    image.setBlock(config::block::kCodes, text);
-    return confirmation(QStringLiteral("Коды успешно сохранены"));
+    if (const auto reason = base::SaveWholeFile(base::WithExtension(chosen, kCodesExtension),
+                                                text.toLatin1() + QByteArrayLiteral("\r\n")))
+        return Failed(view, base::Outcome::Failed, QStringLiteral("Не удалось сохранить коды"), *reason);
+    view.showMessage(MessageKind::Confirmation, QString(), QStringLiteral("Коды успешно сохранены"));
+    return {base::Outcome::Succeeded, text};
 }
 
-config::FileOutcome LoadCodesFile(const QString& path, CodesState& codes, config::ConfigImage& image)
+base::Result<QString> LoadCodesFile(const QString& path, link::OperationView& view)
 {
-    const config::InputFile input = config::ReadInputFile(path);
-    if (input.status == config::InputFile::Status::TooLarge)
-        return error(config::kFileTooLarge, config::kBadFormat);
-    if (input.status != config::InputFile::Status::Read)
-        return error(QStringLiteral("Не удалось открыть файл"));
+    const base::InputFile input = base::ReadInputFile(path);
+    if (input.status == base::InputFile::Status::TooLarge)
+        return Failed(view, base::Outcome::Refused, base::kBadFileFormat, base::kFileTooLarge);
+    if (input.status != base::InputFile::Status::Read)
+        return Failed(view, base::Outcome::Failed, QString(), QStringLiteral("Не удалось открыть файл"));
     // Only the first line counts.
     QByteArray line = input.bytes;
     if (const qsizetype end = line.indexOf('\n'); end >= 0)
@@ -45,12 +42,10 @@ config::FileOutcome LoadCodesFile(const QString& path, CodesState& codes, config
     while (line.endsWith('\r'))
         line.chop(1);
     const QString text = QString::fromLatin1(line);
-    if (text.size() != kCodesTextLength || !config::IsHexText(text))
-        return error(config::kBadFormat);
-    const QString codesText = text.toUpper();
-    image.setBlock(config::block::kCodes, codesText);
-    codes.cells = GridFromCodesText(codesText);
-    return confirmation(QStringLiteral("Коды успешно загружены"));
+    if (text.size() != kCodesTextLength || !base::IsHexText(text))
+        return Failed(view, base::Outcome::Refused, QString(), base::kBadFileFormat);
+    view.showMessage(MessageKind::Confirmation, QString(), QStringLiteral("Коды успешно загружены"));
+    return {base::Outcome::Succeeded, text.toUpper()};
 }
 
 }  // namespace nodra::codes

@@ -1,6 +1,7 @@
 #include "codes/codes_transfer.h"
 
-#include "link/busy_window.h"
+#include "base/hex.h"
+#include "link/busy_handle.h"
 #include "link/transactions.h"
 
 namespace nodra::codes {
@@ -15,15 +16,19 @@ const QString kWritten = QStringLiteral("Коды успешно записан�
 // The bar after piece k (1 to 5): 40, 60, 80, 100, and a full bar for the fifth.
 constexpr double kPiecePercent = 20.0;
 
+QString PieceAddress(int piece)
+{
+    return base::HexDigits(quint32(kCodesAddress + kCodePieceBytes * piece), 4);
+}
+
 }  // namespace
 
-CodesWriteResult WriteCodes(link::PanelLink& link, link::OperationView& view, const CodesState& codes,
-                            config::ConfigImage& image)
+CodesWriteResult WriteCodes(link::PanelLink& link, link::OperationView& view, const CodesState& codes)
 {
-    using Outcome = CodesWriteResult::Outcome;
-    const link::RunningOperation running(link);
+    using base::Outcome;
+    const link::RunningOperation running(link, view);
     if (!running)
-        return link::NotStarted<CodesWriteResult>();
+        return {Outcome::NotStarted};
     CodesWriteResult result;
     const auto end = [&](Outcome outcome, const QString& headline, const QString& message) {
         view.showMessage(MessageKind::Error, headline, message);
@@ -33,27 +38,26 @@ CodesWriteResult WriteCodes(link::PanelLink& link, link::OperationView& view, co
 
     // A cell that is not hex would reach the panel as it stands.
     if (const auto error = NotHexCode(codes.cells))
-        return end(Outcome::NotHex, kWriteFailed, error->message());
+        return end(Outcome::Refused, kWriteFailed, error->message());
 
     link::Port& port = link.port();
-    link::BusyWindow busy(link, view);
+    link::BusyHandle busy(link, view);
     busy.show(kCodesWriteCaption);
-    image.setBlock(config::block::kCodes, CodesTextFromGrid(codes.cells, CodeCase::AsTyped));
+    result.data.codesText = CodesTextFromGrid(codes.cells, CodeCase::AsTyped);
     if (const auto portError = link::OpenUnlessOpen(port)) {
         busy.close();
-        return end(Outcome::PortFailed, kWriteFailed, *portError);
+        return end(Outcome::Failed, kWriteFailed, *portError);
     }
 
-    for (const config::WriteUnit& unit : config::WriteUnits()) {
-        if (unit.codePiece == config::kNone)
-            continue;
-        if (!link::WriteEeprom(link, config::AddressText(unit.address), config::WriteUnitData(image, unit))) {
+    for (int piece = 0; piece < kCodePieces; ++piece) {
+        const QString data = result.data.codesText.mid(2 * kCodePieceBytes * piece, 2 * kCodePieceBytes);
+        if (!link::WriteEeprom(link, PieceAddress(piece), data)) {
             port.close();
             busy.close();
             return end(Outcome::Failed, QString(), kWriteFailed);
         }
-        ++result.pieces;
-        busy.setProgress(kPiecePercent * (result.pieces + 1));
+        ++result.data.pieces;
+        busy.setProgress(kPiecePercent * (result.data.pieces + 1));
         if (link::CheckCancel(busy))
             return end(Outcome::Cancelled, QString(), kWriteFailed);
     }
@@ -62,13 +66,10 @@ CodesWriteResult WriteCodes(link::PanelLink& link, link::OperationView& view, co
     const bool restarted = link::RestartPanel(link);
     port.close();
     busy.close();
-    if (!restarted) {
-        view.showMessage(MessageKind::Error, kWritten, link::kRestartUnansweredText);
-        result.outcome = Outcome::NotRestarted;
-        return result;
-    }
+    if (!restarted)
+        return end(Outcome::Failed, kWritten, link::kRestartUnansweredText);
     view.showMessage(MessageKind::Confirmation, kWritten, link::kRestartedText);
-    result.outcome = Outcome::Written;
+    result.outcome = Outcome::Succeeded;
     return result;
 }
 

@@ -2,8 +2,8 @@
 // "Записать" of the "Коды" tab: the 80 report codes into the panel on their
 // own, in five pieces of 32 bytes, then a restart so that the panel uses them.
 
+#include "base/outcome.h"
 #include "codes/code_table.h"
-#include "config/image.h"
 #include "link/operation_view.h"
 #include "link/panel_link.h"
 
@@ -13,24 +13,25 @@ namespace nodra::codes {
 
 inline const QString kCodesWriteCaption = QStringLiteral("Запись кодов...");
 
-struct CodesWriteResult {
-    enum class Outcome {
-        Written,     // all five pieces written, the panel restarted
-        NotRestarted,  // all five pieces written, but the restart went unanswered
-        NotHex,      // a cell is not hex digits; nothing sent, the image unchanged
-        Failed,      // a piece got no acknowledgement; earlier pieces stay written
-        Cancelled,   // the installer stopped it; earlier pieces stay written
-        PortFailed,  // the port could not be opened; nothing sent
-        NotStarted,  // another operation holds the link
-    };
-    Outcome outcome = Outcome::Failed;
-    int pieces = 0;  // pieces the panel acknowledged
-};
+// The codes in the panel's memory: five pieces of 32 bytes from 0208 on.
+inline constexpr int kCodesAddress = 0x0208;
+inline constexpr int kCodePieces = 5;
+inline constexpr int kCodePieceBytes = 32;
 
-// The grid's codes as typed (lower-case digits stay lower case) become block
-// 0208 and go to the panel piece by piece. The port and the busy window are
-// closed afterwards, and the outcome is shown.
-CodesWriteResult WriteCodes(link::PanelLink& link, link::OperationView& view, const CodesState& codes,
-                            config::ConfigImage& image);
+// The data is the codes text the panel is sent (as typed: lower-case
+// digits stay lower case), which becomes block 0208, and how many pieces
+// the panel acknowledged. Refused (a cell that is not hex digits): nothing
+// sent, no text. Succeeded: all five pieces written and the restart
+// answered; an unanswered restart fails with its own message though the
+// codes are written.
+struct CodesWritten {
+    QString codesText;
+    int pieces = 0;
+};
+using CodesWriteResult = base::Result<CodesWritten>;
+
+// Piece by piece; the port and the busy window are closed afterwards, and
+// the outcome is shown.
+CodesWriteResult WriteCodes(link::PanelLink& link, link::OperationView& view, const CodesState& codes);
 
 }  // namespace nodra::codes

@@ -3,6 +3,8 @@
 #include "config/codec_steps.h"
 #include "config/field_rules.h"
 #include "link/connection.h"
+#include "base/conversion_error.h"
+#include "base/hex.h"
 
 namespace nodra::config {
 
@@ -10,7 +12,7 @@ namespace codec {
 
 quint32 ImageReader::value(int block, const QString& setting) const
 {
-    const auto number = HexNumber(image_.block(block));
+    const auto number = base::HexNumber(image_.block(block));
     if (!number)
         fail(block, setting);
     return *number;
@@ -19,7 +21,7 @@ quint32 ImageReader::value(int block, const QString& setting) const
 QString ImageReader::hexText(int block, const QString& setting) const
 {
     QString text = image_.block(block);
-    if (!IsHexBytes(text))
+    if (!base::IsHexBytes(text))
         fail(block, setting);
     return text;
 }
@@ -39,7 +41,7 @@ int ImageReader::byteAt(int block, int index, const QString& setting) const
 
 void ImageReader::fail(int block, const QString& setting) const
 {
-    throw ConversionFailure({setting, AddressText(block), image_.block(block)});
+    throw base::ConversionFailure({setting, AddressText(block), image_.block(block)});
 }
 
 int ImageWriter::byteField(const QString& text, const QString& setting) const
@@ -59,7 +61,7 @@ int ImageWriter::selection(int index, int count, const QString& setting) const
 
 void ImageWriter::fail(const QString& setting, const QString& text) const
 {
-    throw ConversionFailure({setting, QString(), text});
+    throw base::ConversionFailure({setting, QString(), text});
 }
 
 void DecodeCodes(const ImageReader& in, codes::CodesState& codes)
@@ -122,7 +124,7 @@ DecodeResult DecodeImage(const ConfigImage& image, FormState& state)
         DecodeLoops(in, state.loops);
         DecodeUsers(in, state.users);
         DecodeClockCorrection(in, state.clock);
-    } catch (const ConversionFailure& failure) {
+    } catch (const base::ConversionFailure& failure) {
         result.error = failure.error();
     }
     return result;
@@ -137,7 +139,7 @@ EncodeResult EncodeForm(const FormState& state, ConfigImage& image)
         EncodeDialling(state.numbers, out);
         EncodePollPeriodAndBaud(state.parameters, out);
         EncodeAutoReset(state.numbers, out);
-        out.set(block::kDiallerFlags, HexByte(DiallerBits(state.numbers) | CommunicatorBits(state.outputs)));
+        out.set(block::kDiallerFlags, base::HexByte(DiallerBits(state.numbers) | CommunicatorBits(state.outputs)));
         EncodePanelAddress(state.parameters, out);
         EncodeSecondNumberAndTests(state.numbers, out);
         EncodeDeviceCode(state.parameters, out);
@@ -149,7 +151,7 @@ EncodeResult EncodeForm(const FormState& state, ConfigImage& image)
         EncodeLoops(state.loops, out);
         EncodeUsers(state.users, out);
         EncodeClockCorrection(state.clock, out);
-    } catch (const ConversionFailure& failure) {
+    } catch (const base::ConversionFailure& failure) {
         result.error = failure.error();
     }
     return result;

@@ -7,7 +7,8 @@
 // Decode into a copy of the current form state and load the copy into the
 // tabs afterwards, also after an error.
 
-#include "config/conversion.h"
+#include "base/conversion_error.h"
+#include "base/hex.h"
 #include "config/form_state.h"
 #include "config/image.h"
 
@@ -17,7 +18,7 @@
 namespace nodra::config {
 
 struct DecodeResult {
-    std::optional<ConversionError> error;
+    std::optional<base::ConversionError> error;
     // Set once block 0084 has been decoded: the text of the link address
     // field Edit17 ("012") and the device address its "ОК" makes current
     // ("0C"); no address when the field holds none the panel can have.
@@ -28,7 +29,7 @@ struct DecodeResult {
 };
 
 struct EncodeResult {
-    std::optional<ConversionError> error;
+    std::optional<base::ConversionError> error;
 
     bool ok() const { return !error; }
 };

@@ -1,9 +1,10 @@
 #pragma once
 // Inside the settings codec: the readers and writers of block texts and the
-// steps of each tab. Every failure throws ConversionFailure naming the
+// steps of each tab. Every failure throws base::ConversionFailure naming the
 // setting; DecodeImage / EncodeForm catch it.
 
-#include "config/conversion.h"
+#include "base/conversion_error.h"
+#include "base/hex.h"
 #include "config/form_state.h"
 #include "config/image.h"
 

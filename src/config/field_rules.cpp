@@ -1,9 +1,10 @@
 #include "config/field_rules.h"
 
 #include "codes/code_table.h"
-#include "config/conversion.h"
+#include "base/conversion_error.h"
+#include "base/hex.h"
 #include "config/form_state.h"
-#include "config/win1251.h"
+#include "base/win1251.h"
 #include "link/connection.h"
 
 namespace nodra::config {
@@ -43,7 +44,7 @@ QString keptOnly(const QString& text, bool (*holds)(QChar))
 
 bool isHexDigit(QChar c)
 {
-    return IsHexText(QStringView(&c, 1));
+    return base::IsHexText(QStringView(&c, 1));
 }
 
 QString padded(const QString& text, int width)
@@ -110,7 +111,7 @@ QString TelephoneLeavingRule(const QString& text)
 
 bool HexFieldKeyAccepted(const QString&, const FieldKey& key)
 {
-    return key.isEditing() || (key.is(FieldKey::Kind::Character) && IsHexText(key.text));
+    return key.isEditing() || (key.is(FieldKey::Kind::Character) && base::IsHexText(key.text));
 }
 
 QString HexFieldChangeRule(const QString& text)
@@ -169,7 +170,7 @@ namespace {
 
 bool isPanelCharacter(QChar c)
 {
-    return c.unicode() >= u' ' && Win1251FromChar(c).has_value();
+    return c.unicode() >= u' ' && base::Win1251FromChar(c).has_value();
 }
 
 }  // namespace

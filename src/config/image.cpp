@@ -1,4 +1,5 @@
 #include "config/image.h"
+#include "base/hex.h"
 
 #include <stdexcept>
 
@@ -219,7 +220,7 @@ const std::vector<int>& FileBlocks()
 
 QString AddressText(int address)
 {
-    return QStringLiteral("%1").arg(address, 4, 16, QLatin1Char('0')).toUpper();
+    return base::HexDigits(quint32(address), 4);
 }
 
 const std::vector<ReadUnit>& ReadUnits()

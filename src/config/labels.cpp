@@ -1,6 +1,7 @@
 #include "config/labels.h"
 
-#include "config/conversion.h"
+#include "base/conversion_error.h"
+#include "base/hex.h"
 
 namespace nodra::config {
 
@@ -49,7 +50,7 @@ std::optional<QString> OperatingTimeText(const QString& block)
         return QStringLiteral("Время наработки прибора (необходимо прочитать)");
     if (block.compare(kUnreadOperatingTime, Qt::CaseInsensitive) == 0)
         return QStringLiteral("Время наработки прибора (неизвестно)");
-    const auto hours = HexNumber(block);
+    const auto hours = base::HexNumber(block);
     if (!hours)
         return std::nullopt;
     QString digits = QString::number(*hours);

@@ -1,4 +1,6 @@
 #include "config/loop_extended.h"
+#include "base/conversion_error.h"
+#include "base/hex.h"
 
 #include <QByteArray>
 
@@ -93,7 +95,7 @@ QString CounterText(int position)
 
 QString CurrentNormText(const QString& currentBlock, const QLocale& locale)
 {
-    const auto counts = HexNumber(currentBlock);
+    const auto counts = base::HexNumber(currentBlock);
     if (!counts || *counts > 0xFF)
         return QStringLiteral("Текущая норма  (необходимо прочитать)");
     return QStringLiteral("Текущая норма ") + decimalText(kCurrentHundredthsPerCount * int(*counts), 2, locale)
@@ -181,15 +183,15 @@ QString LoopExtendedModel::label(LoopBar bar, const QLocale& locale) const
     return kForm[index(bar)].level ? LevelText(p, locale) : CounterText(p);
 }
 
-std::optional<ConversionError> LoopExtendedModel::open(const ConfigImage& image, int loop)
+std::optional<base::ConversionError> LoopExtendedModel::open(const ConfigImage& image, int loop)
 {
     const QString setting = QStringLiteral("Расширенные установки для ШС %1").arg(loop);
     const QString commonText = image.block(block::kLoopExtendedCommon);
     const QString recordText = image.block(block::LoopExtendedRecord(loop));
-    if (!IsHexBytes(commonText) || commonText.size() < 2 * kCommonBytes)
-        return ConversionError{setting, AddressText(block::kLoopExtendedCommon), commonText};
-    if (!IsHexBytes(recordText) || recordText.size() < 2 * kRecordBytes)
-        return ConversionError{setting, AddressText(block::LoopExtendedRecord(loop)), recordText};
+    if (!base::IsHexBytes(commonText) || commonText.size() < 2 * kCommonBytes)
+        return base::ConversionError{setting, AddressText(block::kLoopExtendedCommon), commonText};
+    if (!base::IsHexBytes(recordText) || recordText.size() < 2 * kRecordBytes)
+        return base::ConversionError{setting, AddressText(block::LoopExtendedRecord(loop)), recordText};
     const QByteArray common = QByteArray::fromHex(commonText.toLatin1());
     const QByteArray record = QByteArray::fromHex(recordText.toLatin1());
     const auto ofLoop = [&](int group) { return int(quint8(common[group + loop - 1])); };

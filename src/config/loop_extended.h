@@ -1,5 +1,5 @@
 #pragma once
-// The loop extended settings window (TForm3) without its widgets: the kind
+// The loop extended settings window without its widgets: the kind
 // of loop, the current levels and counters of one loop as track bar
 // positions with their limits and captions, opened from the image and
 // applied back to it on "OK". The main window's tabs never show these.
@@ -9,7 +9,8 @@
 // installer did not move keeps its stored byte on "OK", so that "OK" right
 // after opening leaves the image as it was.
 
-#include "config/conversion.h"
+#include "base/conversion_error.h"
+#include "base/hex.h"
 #include "config/form_state.h"
 #include "config/image.h"
 
@@ -53,7 +54,7 @@ public:
 
     // Fills the window for loop n (1-4) from the image. Fails, leaving the
     // window as it was, when the loop's blocks are not complete hex bytes.
-    std::optional<ConversionError> open(const ConfigImage& image, int loop);
+    std::optional<base::ConversionError> open(const ConfigImage& image, int loop);
     // "OK": stores the window's values for the loop opened last; nothing
     // before a successful opening.
     void apply(ConfigImage& image) const;

@@ -2,6 +2,7 @@
 // (entry delay in the low nibble, exit delay in the high one) of each loop.
 
 #include "config/codec_steps.h"
+#include "base/hex.h"
 
 namespace nodra::config::codec {
 
@@ -37,11 +38,11 @@ void EncodeLoops(const LoopsState& loops, ImageWriter& out)
 {
     for (int n = 1; n <= kLoopCount; ++n) {
         const LoopSettings& loop = loops.loops[size_t(n - 1)];
-        out.set(block::LoopMode(n), HexByte(Bit(loop.enabled, kEnabledBit) | Bit(loop.intrusion, kIntrusionBit)
+        out.set(block::LoopMode(n), base::HexByte(Bit(loop.enabled, kEnabledBit) | Bit(loop.intrusion, kIntrusionBit)
                                             | Bit(loop.silentAlarm, kSilentBit)));
         const int entry = out.selection(loop.entryDelay, kDelayEntries, loopSetting(n) + QStringLiteral(": Вход в помещение"));
         const int exit = out.selection(loop.exitDelay, kDelayEntries, loopSetting(n) + QStringLiteral(": Выход из помещения"));
-        out.set(block::LoopDelays(n), HexByte(exit << 4 | entry));
+        out.set(block::LoopDelays(n), base::HexByte(exit << 4 | entry));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "config/codec_steps.h"
 #include "config/field_rules.h"
+#include "base/hex.h"
 
 namespace nodra::config::codec {
 
@@ -69,16 +70,16 @@ void encodeTelephone(const TelephoneSettings& telephone, int i, ImageWriter& out
     const QString setting = numberSetting(i, u"номер телефона");
     // A longer number would run into the next block in the panel; an F
     // would end it early.
-    if (telephone.number.size() > kTelephoneMaxLength || !IsHexText(telephone.number)
+    if (telephone.number.size() > kTelephoneMaxLength || !base::IsHexText(telephone.number)
         || telephone.number.contains(QLatin1Char('F'), Qt::CaseInsensitive))
         out.fail(setting, telephone.number);
     QString data;
     if (!telephone.checkFree)
-        data += HexByte(kFreeCheckOffByte);
+        data += base::HexByte(kFreeCheckOffByte);
     for (QChar c : telephone.number)
         data += QLatin1Char('0') + c;
     if (data.size() < 2 * kNumberBlockBytes)
-        data += HexByte(kEndByte);
+        data += base::HexByte(kEndByte);
     out.set(kTelephoneBlocks[i], data);
 }
 
@@ -99,8 +100,8 @@ void encodeTest(const TelephoneSettings& telephone, int i, ImageWriter& out)
 {
     if (!telephone.testStart.isValid())
         out.fail(numberSetting(i, u"Время начала теста"), QString());
-    out.set(kTestBlocks[i], HexByte(telephone.testPeriodHours) + HexByte(telephone.testStart.hour())
-                                + HexByte(telephone.testStart.minute()));
+    out.set(kTestBlocks[i], base::HexByte(telephone.testPeriodHours) + base::HexByte(telephone.testStart.hour())
+                                + base::HexByte(telephone.testStart.minute()));
 }
 
 }  // namespace
@@ -122,13 +123,13 @@ void DecodeDialling(const ImageReader& in, NumbersState& numbers)
 void EncodeDialling(const NumbersState& numbers, ImageWriter& out)
 {
     const auto& telephones = numbers.telephones;
-    out.set(block::kDiallingAttempts, HexByte(numbers.diallingAttempts));
-    out.set(block::kReadyWait, HexByte((telephones[1].readyWait & 0xF) << 4 | (telephones[0].readyWait & 0xF)));
+    out.set(block::kDiallingAttempts, base::HexByte(numbers.diallingAttempts));
+    out.set(block::kReadyWait, base::HexByte((telephones[1].readyWait & 0xF) << 4 | (telephones[0].readyWait & 0xF)));
     int nibbles[2];
     for (int i = 0; i < 2; ++i)
         nibbles[i] = kFormatNibbles[out.selection(telephones[size_t(i)].format, kReportingFormatCount,
                                                   numberSetting(i, u"Протокол передачи данных"))];
-    out.set(block::kReportingFormats, HexByte(nibbles[1] << 4 | nibbles[0]));
+    out.set(block::kReportingFormats, base::HexByte(nibbles[1] << 4 | nibbles[0]));
     encodeTelephone(telephones[0], 0, out);
 }
 
@@ -142,7 +143,7 @@ void DecodeAutoReset(const ImageReader& in, NumbersState& numbers)
 
 void EncodeAutoReset(const NumbersState& numbers, ImageWriter& out)
 {
-    out.set(block::kAutoReset, numbers.autoReset ? HexByte(numbers.autoResetHours) : QStringLiteral("00"));
+    out.set(block::kAutoReset, numbers.autoReset ? base::HexByte(numbers.autoResetHours) : QStringLiteral("00"));
 }
 
 void DecodeDiallerBits(quint32 flags, NumbersState& numbers)
@@ -187,7 +188,7 @@ void DecodeNumberPause(const ImageReader& in, NumbersState& numbers)
 
 void EncodeNumberPause(const NumbersState& numbers, ImageWriter& out)
 {
-    out.set(block::kNumberPause, HexByte(out.byteField(numbers.numberPause, QStringLiteral("Номера, Пауза между номерами"))));
+    out.set(block::kNumberPause, base::HexByte(out.byteField(numbers.numberPause, QStringLiteral("Номера, Пауза между номерами"))));
 }
 
 namespace {
@@ -221,7 +222,7 @@ void EncodeObjectNumbers(const NumbersState& numbers, ImageWriter& out)
         // The field as its leaving rule leaves it: a short text would shift
         // the other three blocks of the joined write.
         const QString text = HexFieldLeavingRule(numbers.telephones[size_t(field.telephone)].*field.member);
-        if (text.size() != kHexFieldLength || !IsHexText(text))
+        if (text.size() != kHexFieldLength || !base::IsHexText(text))
             out.fail(numberSetting(field.telephone, field.caption), text);
         out.set(field.block, text);
     }

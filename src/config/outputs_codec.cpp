@@ -2,6 +2,7 @@
 // active-state limit of "СЗО", and the communicator bits of block 0083.
 
 #include "config/codec_steps.h"
+#include "base/hex.h"
 
 namespace nodra::config::codec {
 
@@ -54,7 +55,7 @@ void DecodeSwitches(const ImageReader& in, OutputsState& outputs)
 void EncodeSwitches(const OutputsState& outputs, ImageWriter& out)
 {
     for (const Switch& s : kSwitches)
-        out.set(s.block, HexByte(Bit(outputs.*s.member, kSwitchBit)));
+        out.set(s.block, base::HexByte(Bit(outputs.*s.member, kSwitchBit)));
 }
 
 void DecodeRelayRules(const ImageReader& in, OutputsState& outputs)
@@ -82,11 +83,11 @@ void EncodeRelayRules(const OutputsState& outputs, ImageWriter& out)
             int row = Bit(rule.all, kAllBit);
             for (int loop = 0; loop < kLoopCount; ++loop)
                 row |= Bit(rule.loops[size_t(loop)], kFirstLoopBit + loop);
-            out.set(relay.firstBlock + state, HexByte(row));
+            out.set(relay.firstBlock + state, base::HexByte(row));
         }
     }
     // The limit is kept whether or not "СЗО" itself is on.
-    out.set(block::kSirenLimit, outputs.sirenLimited ? HexByte(outputs.sirenLimitMinutes) : QStringLiteral("00"));
+    out.set(block::kSirenLimit, outputs.sirenLimited ? base::HexByte(outputs.sirenLimitMinutes) : QStringLiteral("00"));
 }
 
 void DecodeCommunicatorBits(quint32 flags, OutputsState& outputs)

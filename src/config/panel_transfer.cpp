@@ -1,7 +1,8 @@
 #include "config/panel_transfer.h"
 
-#include "config/conversion.h"
-#include "link/busy_window.h"
+#include "base/conversion_error.h"
+#include "base/hex.h"
+#include "link/busy_handle.h"
 #include "link/connection.h"
 #include "link/frame.h"
 #include "link/transactions.h"
@@ -37,11 +38,6 @@ double ReadProgress(const ReadUnit& unit, int number)
     return qRound(100.0 * step / kReadSteps);
 }
 
-QString CountText(int count)
-{
-    return QStringLiteral("%1").arg(count, 2, 16, QLatin1Char('0')).toUpper();
-}
-
 // The data of a reply as the image may take it: hex digits, two per byte.
 // Anything else (a reply frame whose data is empty, odd or not hex) counts as
 // no reply, so that no such text reaches a block, a file or a later write.
@@ -50,20 +46,22 @@ std::optional<QString> ReplyData(const QString& reply)
     if (reply == link::kFailed || reply.isEmpty())
         return std::nullopt;
     const QString data = link::ReplyPayload(reply);
-    if (data.isEmpty() || !IsHexBytes(data))
+    if (data.isEmpty() || !base::IsHexBytes(data))
         return std::nullopt;
     return data;
 }
 
 // "ОК" with the panel's new address in Edit17, then the link baud list set to
-// the panel's new speed (closing the port); what the controls show now.
-link::ConnectionShown MoveLink(link::PanelLink& link, const ConfigImage& image, int panelBaudIndex)
+// the panel's new speed (closing the port), both as just written; what the
+// controls show now.
+link::ConnectionShown MoveLink(link::PanelLink& link, const ConfigImage& image)
 {
     link::ConnectionShown shown;
     shown.linkAddressText = link::FieldFromDeviceAddress(image.block(block::kPanelAddress));
     if (const auto address = link::DeviceAddressFromField(shown.linkAddressText))
         link.setDeviceAddress(*address);
-    if (panelBaudIndex >= 0 && panelBaudIndex < link::kBaudCount) {
+    const int panelBaudIndex = link::BaudIndexOfCode(image.block(block::kPanelBaud).toUpper());
+    if (panelBaudIndex >= 0) {
         if (link.port().isOpen())
             link.port().close();
         link.port().setBaudRate(link::kBauds[panelBaudIndex]);
@@ -74,24 +72,23 @@ link::ConnectionShown MoveLink(link::PanelLink& link, const ConfigImage& image, 
 
 }  // namespace
 
-ReadAllResult ReadAll(link::PanelLink& link, link::OperationView& view, ConfigImage& image)
+base::Done ReadAll(link::PanelLink& link, link::OperationView& view, ConfigImage& image)
 {
-    using Outcome = ReadAllResult::Outcome;
-    const link::RunningOperation running(link);
+    using base::Outcome;
+    const link::RunningOperation running(link, view);
     if (!running)
-        return link::NotStarted<ReadAllResult>();
-    ReadAllResult result;
+        return {Outcome::NotStarted};
+    base::Done result;
     link::Port& port = link.port();
-    link::BusyWindow busy(link, view);
+    link::BusyHandle busy(link, view);
     const auto end = [&](Outcome outcome) {
         result.outcome = outcome;
         return result;
     };
 
     if (const auto portError = link::OpenUnlessOpen(port)) {
-        view.showMessage(MessageKind::Error, QString(), kReadFailed);
-        result.portError = *portError;
-        return end(Outcome::PortFailed);
+        view.showMessage(MessageKind::Error, kReadFailed, *portError);
+        return end(Outcome::Failed);
     }
 
     busy.show(kReadCaption);
@@ -100,7 +97,7 @@ ReadAllResult ReadAll(link::PanelLink& link, link::OperationView& view, ConfigIm
     int number = 0;
     for (const ReadUnit& unit : ReadUnits()) {
         ++number;
-        const auto data = ReplyData(link::ReadEeprom(link, CountText(unit.count), AddressText(unit.address)));
+        const auto data = ReplyData(link::ReadEeprom(link, base::HexByte(unit.count), AddressText(unit.address)));
         if (!data) {
             busy.close();
             port.close();
@@ -118,36 +115,16 @@ ReadAllResult ReadAll(link::PanelLink& link, link::OperationView& view, ConfigIm
     busy.setProgress(100);
     busy.close();
     view.showMessage(MessageKind::Confirmation, QString(), kRead);
-    return end(Outcome::Read);
-}
-
-ReadAllResult ReadAllIntoForm(link::PanelLink& link, link::OperationView& view, ConfigImage& image,
-                              FormState& form)
-{
-    ReadAllResult result = ReadAll(link, view, image);
-    if (result.outcome != ReadAllResult::Outcome::Read)
-        return result;
-    result.decoded = DecodeImage(image, form);
-    const DecodeResult& decoded = *result.decoded;
-    if (decoded.deviceAddress)
-        link.setDeviceAddress(*decoded.deviceAddress);
-    if (decoded.linkAddressField) {
-        link::ConnectionShown shown;
-        shown.linkAddressText = *decoded.linkAddressField;
-        view.showConnection(shown);
-    }
-    if (decoded.error)
-        view.showMessage(MessageKind::Error, QString(), decoded.error->message());
-    return result;
+    return end(Outcome::Succeeded);
 }
 
 WriteAllResult WriteAll(link::PanelLink& link, link::OperationView& view, const FormState& form,
                         ConfigImage& image)
 {
-    using Outcome = WriteAllResult::Outcome;
-    const link::RunningOperation running(link);
+    using base::Outcome;
+    const link::RunningOperation running(link, view);
     if (!running)
-        return link::NotStarted<WriteAllResult>();
+        return {Outcome::NotStarted};
     WriteAllResult result;
 
     // A field that cannot be encoded would send the blocks after it with
@@ -155,7 +132,7 @@ WriteAllResult WriteAll(link::PanelLink& link, link::OperationView& view, const 
     const EncodeResult encoded = EncodeForm(form, image);
     if (!encoded.ok()) {
         view.showMessage(MessageKind::Error, kWriteFailed, encoded.error->message());
-        result.outcome = Outcome::NotEncoded;
+        result.outcome = Outcome::Refused;
         return result;
     }
     // A unit carries its blocks one after the other: a block of the wrong
@@ -168,19 +145,19 @@ WriteAllResult WriteAll(link::PanelLink& link, link::OperationView& view, const 
 
     link::Port& port = link.port();
     link::WrittenBlocks written(link);
-    link::BusyWindow busy(link, view);
+    link::BusyHandle busy(link, view);
     const auto failed = [&](Outcome outcome) {
         link::PartialWrite& partial = link.partialWrite();
-        result.partial = partial.isMarked();
-        view.showMessage(MessageKind::Error, kWriteFailed, result.partial ? kMaybePartial : QString());
+        view.showMessage(MessageKind::Error, kWriteFailed, partial.isMarked() ? kMaybePartial : QString());
         partial.clearMarker();
         result.outcome = outcome;
         return result;
     };
 
     if (const auto portError = link::OpenUnlessOpen(port)) {
-        result.portError = *portError;
-        return failed(Outcome::PortFailed);
+        view.showMessage(MessageKind::Error, kWriteFailed, *portError);
+        result.outcome = Outcome::Failed;
+        return result;
     }
 
     busy.show(kWriteCaption);
@@ -205,17 +182,18 @@ WriteAllResult WriteAll(link::PanelLink& link, link::OperationView& view, const 
     // Still at the old address: the panel takes its new settings on restart.
     // It may restart without answering, so the link moves either way.
     const bool restarted = link::RestartPanel(link);
-    view.showConnection(MoveLink(link, image, form.parameters.panelBaud));
+    view.showConnection(MoveLink(link, image));
+    result.data = true;
     busy.setProgress(100);
     busy.close();
     port.close();
     if (!restarted) {
         view.showMessage(MessageKind::Error, kWritten, link::kRestartUnansweredText);
-        result.outcome = Outcome::NotRestarted;
+        result.outcome = Outcome::Failed;
         return result;
     }
     view.showMessage(MessageKind::Confirmation, kWritten, link::kRestartedText);
-    result.outcome = Outcome::Written;
+    result.outcome = Outcome::Succeeded;
     return result;
 }
 

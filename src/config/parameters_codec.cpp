@@ -5,8 +5,9 @@
 #include "config/codec_steps.h"
 #include "config/field_rules.h"
 #include "config/labels.h"
-#include "config/win1251.h"
+#include "base/win1251.h"
 #include "link/connection.h"
+#include "base/hex.h"
 
 namespace nodra::config::codec {
 
@@ -64,7 +65,7 @@ void DecodePollPeriodAndBaud(const ImageReader& in, ParametersState& parameters)
 void EncodePollPeriodAndBaud(const ParametersState& parameters, ImageWriter& out)
 {
     out.set(block::kPollPeriod,
-            HexByte(out.byteField(parameters.pollPeriod, QStringLiteral("Параметры, Максимальный период опроса"))));
+            base::HexByte(out.byteField(parameters.pollPeriod, QStringLiteral("Параметры, Максимальный период опроса"))));
     const int baud = out.selection(parameters.panelBaud, link::kBaudCount, QStringLiteral("Параметры, Скорость обмена"));
     out.set(block::kPanelBaud, link::PanelBaudCodes()[baud]);
 }
@@ -87,8 +88,8 @@ void DecodeNetworkFlags(const ImageReader& in, ParametersState& parameters)
 void EncodePanelAddress(const ParametersState& parameters, ImageWriter& out)
 {
     const int address = out.byteField(parameters.panelAddress, QStringLiteral("Параметры, Адрес прибора"));
-    out.set(block::kPanelAddress, HexByte(address == kNoAddress ? 0 : address));
-    out.set(block::kNetworkFlags, HexByte(Bit(parameters.networkConnection, kNetworkBit)
+    out.set(block::kPanelAddress, base::HexByte(address == kNoAddress ? 0 : address));
+    out.set(block::kNetworkFlags, base::HexByte(Bit(parameters.networkConnection, kNetworkBit)
                                           | Bit(parameters.remoteCommunicator, kRemoteCommunicatorBit)
                                           | Bit(parameters.pollCheck, kPollCheckBit)));
 }
@@ -108,7 +109,7 @@ void EncodeDeviceCode(const ParametersState& parameters, ImageWriter& out)
 {
     QString code;
     for (const QString& part : parameters.deviceCode)
-        code += HexByte(out.byteField(part, kDeviceCodeSetting));
+        code += base::HexByte(out.byteField(part, kDeviceCodeSetting));
     out.set(block::kDeviceCode, code);
 }
 
@@ -121,7 +122,7 @@ void DecodeTexts(const ImageReader& in, ParametersState& parameters)
         QString shown;
         for (char byte : bytes)
             if (byte != 0)
-                shown += CharFromWin1251(quint8(byte));
+                shown += base::CharFromWin1251(quint8(byte));
         textOf(parameters, field) = shown;
     }
 }
@@ -131,7 +132,7 @@ void EncodeTexts(const ParametersState& parameters, ImageWriter& out)
     for (int field = 0; field <= kLoopCount; ++field) {
         const TextField& text = kTextFields[field];
         const QString& shown = textOf(parameters, field);
-        const auto bytes = EncodeWin1251(shown);
+        const auto bytes = base::EncodeWin1251(shown);
         // A longer text would run into the next block in the panel.
         if (!bytes || bytes->size() > text.bytes)
             out.fail(QString::fromUtf16(text.caption), shown);

@@ -1,6 +1,7 @@
 #include "config/settings_file.h"
 
-#include "config/whole_file.h"
+#include "base/whole_file.h"
+#include "base/hex.h"
 
 namespace nodra::config {
 
@@ -11,12 +12,16 @@ const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 
 const QString kNotFound = QStringLiteral("Файл не найден");
 const QString kSaved = QStringLiteral("Установки успешно сохранены");
-const QString kLoaded = QStringLiteral("Установки успешно загружены");
 const QString kNotSaved = QStringLiteral("Не удалось сохранить установки");
 
-FileOutcome failure(const QString& message, const QString& headline = QString())
+base::FileProblem failure(const QString& message, const QString& headline = QString())
 {
-    return {false, link::MessageKind::Error, message, headline};
+    return {headline, message, false};
+}
+
+base::FileProblem refusal(const QString& message, const QString& headline = QString())
+{
+    return {headline, message, true};
 }
 
 // The lines of a text file; CR LF, LF and a lone CR each end a line.
@@ -39,11 +44,6 @@ QList<QByteArray> splitLines(const QByteArray& bytes)
 
 }  // namespace
 
-QString WithExtension(const QString& chosen, const QString& extension)
-{
-    return chosen.endsWith(extension, Qt::CaseInsensitive) ? chosen : chosen + extension;
-}
-
 QByteArray SettingsFileBytes(const ConfigImage& image)
 {
     QByteArray bytes = kSettingsMarker.toLatin1() + kLineEnd;
@@ -53,65 +53,55 @@ QByteArray SettingsFileBytes(const ConfigImage& image)
     return bytes;
 }
 
-FileOutcome WriteSettingsFile(const QString& path, const ConfigImage& image)
+base::Done WriteSettingsFile(const QString& path, const ConfigImage& image, link::OperationView& view)
 {
-    if (const auto reason = SaveWholeFile(path, SettingsFileBytes(image)))
-        return failure(*reason, kNotSaved);
-    return {true, link::MessageKind::Confirmation, kSaved, QString()};
+    if (const auto reason = base::SaveWholeFile(path, SettingsFileBytes(image))) {
+        view.showMessage(link::MessageKind::Error, kNotSaved, *reason);
+        return {base::Outcome::Failed};
+    }
+    view.showMessage(link::MessageKind::Confirmation, QString(), kSaved);
+    return {base::Outcome::Succeeded};
 }
 
-FileOutcome ReadSettingsFile(const QString& path, ConfigImage& image)
+std::optional<base::FileProblem> ReadSettingsFile(const QString& path, ConfigImage& image)
 {
-    const InputFile input = ReadInputFile(path);
+    const base::InputFile input = base::ReadInputFile(path);
     switch (input.status) {
-    case InputFile::Status::Read: break;
-    case InputFile::Status::CannotOpen: return failure(kNotFound);
-    case InputFile::Status::TooLarge: return failure(kFileTooLarge, kBadFormat);
-    case InputFile::Status::ReadFailed: return failure(QStringLiteral("Не удалось прочитать файл %1").arg(path));
+    case base::InputFile::Status::Read: break;
+    case base::InputFile::Status::CannotOpen: return failure(kNotFound);
+    case base::InputFile::Status::TooLarge: return refusal(base::kFileTooLarge, base::kBadFileFormat);
+    case base::InputFile::Status::ReadFailed: return failure(QStringLiteral("Не удалось прочитать файл %1").arg(path));
     }
     const QList<QByteArray> lines = splitLines(input.bytes);
     const QByteArray marker = kSettingsMarker.toLatin1();
     // Lines past the second marker are never looked at.
     if (lines.size() < kLineCount || lines.first() != marker || lines[kLineCount - 1] != marker)
-        return failure(kBadFormat);
+        return refusal(base::kBadFileFormat);
     ConfigImage read = image;
     for (int i = 0; i < kFileBlockCount; ++i) {
         const QString text = QString::fromLatin1(lines[i + 1]);
         // Lower-case digits are taken as they stand; anything else would
         // later be written into a panel.
-        if (!IsHexBytes(text))
-            return failure(kBadFormat);
+        if (!base::IsHexBytes(text))
+            return refusal(base::kBadFileFormat);
         read.setBlock(FileBlocks()[size_t(i)], text);
     }
     // A block of the wrong length would shift the panel's memory on writing.
     if (const auto problem = CheckBlockLengths(read, LengthCheck::FileBlocks))
-        return failure(problem->message(), kBadFormat);
+        return refusal(problem->message(), base::kBadFileFormat);
     image = read;
-    return {true, link::MessageKind::Confirmation, kLoaded, QString()};
+    return std::nullopt;
 }
 
-FileOutcome SaveSettings(const QString& chosen, const FormState& form, ConfigImage& image)
+base::Done SaveSettings(const QString& chosen, const FormState& form, ConfigImage& image,
+                        link::OperationView& view)
 {
     const EncodeResult encoded = EncodeForm(form, image);
-    if (!encoded.ok())
-        return failure(encoded.error->message());
-    return WriteSettingsFile(WithExtension(chosen, kSettingsExtension), image);
-}
-
-OpenOutcome OpenSettings(const QString& path, ConfigImage& image, FormState& form)
-{
-    OpenOutcome outcome;
-    static_cast<FileOutcome&>(outcome) = ReadSettingsFile(path, image);
-    if (!outcome.ok)
-        return outcome;
-    outcome.accepted = true;
-    outcome.decoded = DecodeImage(image, form);
-    if (!outcome.decoded.ok()) {
-        outcome.ok = false;
-        outcome.kind = link::MessageKind::Error;
-        outcome.message = outcome.decoded.error->message();
+    if (!encoded.ok()) {
+        view.showMessage(link::MessageKind::Error, kNotSaved, encoded.error->message());
+        return {base::Outcome::Refused};
     }
-    return outcome;
+    return WriteSettingsFile(base::WithExtension(chosen, kSettingsExtension), image, view);
 }
 
 }  // namespace nodra::config

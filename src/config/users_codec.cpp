@@ -2,6 +2,7 @@
 // many as the password has) and, for users 1-4, the loop access flags.
 
 #include "config/codec_steps.h"
+#include "base/hex.h"
 
 namespace nodra::config::codec {
 
@@ -59,14 +60,14 @@ void EncodeUsers(const UsersState& users, ImageWriter& out)
                 out.fail(userSetting(u, u"пароль"), user.password);
             digits += QLatin1Char('0') + c;
         }
-        out.set(block::PasswordLength(u), HexByte(int(user.password.size())));
+        out.set(block::PasswordLength(u), base::HexByte(int(user.password.size())));
         out.set(block::PasswordDigits(u), digits);
         if (u > kUsersWithAccess)
             continue;
         int access = 0;
         for (int loop = 0; loop < kLoopCount; ++loop)
             access |= Bit(user.loopAccess[size_t(loop)], kFirstLoopBit + loop);
-        out.set(block::LoopAccess(u), HexByte(access));
+        out.set(block::LoopAccess(u), base::HexByte(access));
     }
 }
 

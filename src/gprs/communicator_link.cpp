@@ -14,8 +14,8 @@ QString CommunicatorFrame(const QString& body)
     return link::kFrameStart + body + link::FrameChecksum(body) + link::kFrameEnd;
 }
 
-CommunicatorLink::CommunicatorLink(link::Port& port, link::OperationView& view, GprsProgress& progress)
-    : port_(port), view_(view), progress_(progress)
+CommunicatorLink::CommunicatorLink(link::PanelLink& panel, link::OperationView& view, GprsProgress& progress)
+    : panel_(panel), port_(panel.port()), view_(view), progress_(progress)
 {
 }
 
@@ -54,7 +54,9 @@ bool CommunicatorLink::exchange(const QString& body, Quiet quiet, int replyBytes
     const QByteArray frame = CommunicatorFrame(body).toLatin1();
     try {
         for (link::Tries tries(port_); tries.count() < kExchangeTries;) {
-            if (stopRequested_ && stopRequested_()) {
+            panel_.pump();
+            if (panel_.cancelToken().isRequested()) {
+                panel_.cancelToken().clear();
                 stopped_ = true;
                 fail(QString());
                 return false;

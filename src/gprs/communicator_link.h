@@ -7,6 +7,7 @@
 
 #include "gprs/gprs_state.h"
 #include "link/operation_view.h"
+#include "link/panel_link.h"
 #include "link/port.h"
 
 #include <QString>
@@ -37,12 +38,14 @@ enum class Quiet { No, Yes };
 
 class CommunicatorLink {
 public:
-    // Progress is the tab's progress bar; the link moves it on.
-    CommunicatorLink(link::Port& port, link::OperationView& view, GprsProgress& progress);
+    // On the panel link's port; progress is the tab's progress bar, which
+    // the link moves on.
+    CommunicatorLink(link::PanelLink& panel, link::OperationView& view, GprsProgress& progress);
 
     // Called whenever the progress bar changes (the tab repaints it).
     void setProgressObserver(std::function<void(const GprsProgress&)> observer);
 
+    link::PanelLink& panel() { return panel_; }
     link::OperationView& view() { return view_; }
     GprsProgress& progress() { return progress_; }
     void setProgressMaximum(int maximum);
@@ -62,10 +65,10 @@ public:
     // the other tries are not taken for the next exchange's.
     bool exchange(const QString& body, Quiet quiet = Quiet::No, int replyBytes = kAnyReply);
 
-    // Asked before each try; when it says so, the exchange ends at once: the
+    // Before each try the panel link pumps (the window stays drawn) and
+    // looks at its cancel token; a request ends the exchange at once: the
     // port is closed, the bar emptied, failed() and stopped() set, and the
     // sequence tells the installer (nodra-cli's Ctrl+C; the tab has no cancel).
-    void setStopRequest(std::function<bool()> stopRequested) { stopRequested_ = std::move(stopRequested); }
     bool stopped() const { return stopped_; }
 
     // Empties the progress bar and closes the port.
@@ -82,11 +85,11 @@ private:
     // the exchange failed.
     void fail(const QString& message);
 
+    link::PanelLink& panel_;
     link::Port& port_;
     link::OperationView& view_;
     GprsProgress& progress_;
     std::function<void(const GprsProgress&)> observer_;
-    std::function<bool()> stopRequested_;
     QString lastReply_;
     bool failed_ = false;
     bool stopped_ = false;

@@ -1,6 +1,6 @@
 #include "gprs/field_rules.h"
 
-#include "config/win1251.h"
+#include "base/win1251.h"
 #include "gprs/parameter_map.h"
 
 namespace nodra::gprs {
@@ -32,7 +32,7 @@ bool isDialDigit(QChar c)
 // A character the communicator stores as one byte.
 bool isTextCharacter(QChar c)
 {
-    return c.unicode() >= u' ' && c.unicode() != 0x7F && config::Win1251FromChar(c).has_value();
+    return c.unicode() >= u' ' && c.unicode() != 0x7F && base::Win1251FromChar(c).has_value();
 }
 
 template <bool (*Allowed)(QChar)>

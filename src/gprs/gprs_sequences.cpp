@@ -1,9 +1,11 @@
 #include "gprs/gprs_sequences.h"
 
-#include "config/win1251.h"
+#include "base/win1251.h"
 #include "gprs/parameter_map.h"
 #include "gprs/write_plan.h"
+#include "link/busy_handle.h"
 #include "link/frame.h"
+#include "base/hex.h"
 
 #include <functional>
 
@@ -108,10 +110,10 @@ void DecodeKeepAlive(const QString& reply, GprsState& s)
 {
     QByteArray message = ReplyText(reply, kTextEnd, kKeepAliveReadBytes);
     if (!message.isEmpty() && !IsAsciiLetterOrDigit(message.back())) {
-        s.keepAliveSuffix = HexByte(quint8(message.back()));
+        s.keepAliveSuffix = base::HexByte(quint8(message.back()));
         message.chop(1);
     }
-    s.keepAliveMessage = config::DecodeWin1251(message);
+    s.keepAliveMessage = base::DecodeWin1251(message);
 }
 
 QList<ReadStep> SettingsReads()
@@ -127,7 +129,7 @@ QList<ReadStep> SettingsReads()
     for (int sim = 0; sim < kSimCount; ++sim)
         steps.append({Memory::Panel, kAccessPointReadBytes, address::kAccessPoints[sim],
                       [sim](const QString& reply, GprsState& s) {
-                          s.accessPoints[sim] = config::DecodeWin1251(ReplyText(reply, kAccessPointEnd));
+                          s.accessPoints[sim] = base::DecodeWin1251(ReplyText(reply, kAccessPointEnd));
                       }});
     steps.append({Memory::Panel, kTestReportBytes, address::kTestReport,
                   [](const QString& reply, GprsState& s) {
@@ -140,14 +142,14 @@ QList<ReadStep> SettingsReads()
             steps.append({Memory::Communicator, kLocalPortBytes, ServerRecordAddress(sim, server),
                           [sim, server](const QString& reply, GprsState& s) {
                               s.servers[sim][server].localPort =
-                                  config::DecodeWin1251(ReplyText(reply, kTextEnd, kLocalPortBytes));
+                                  base::DecodeWin1251(ReplyText(reply, kTextEnd, kLocalPortBytes));
                           }});
     for (int sim = 0; sim < kSimCount; ++sim)
         for (int server = 0; server < kServersPerSim; ++server)
             steps.append({Memory::Communicator, kServerEntryReadBytes,
                           ServerRecordAddress(sim, server) + address::kServerEntryOffset,
                           [sim, server](const QString& reply, GprsState& s) {
-                              s.servers[sim][server].entry = config::DecodeWin1251(ReplyText(reply, kTextEnd));
+                              s.servers[sim][server].entry = base::DecodeWin1251(ReplyText(reply, kTextEnd));
                           }});
     return steps;
 }
@@ -158,33 +160,37 @@ struct Messages {
     QString stopped;  // the installer stopped it (nodra-cli's Ctrl+C)
 };
 
-// Runs a sequence on a prepared port: a reply that makes no sense ends it
-// with its message, a port that cannot be opened is passed on; either way
-// the port is closed.
-Outcome Guarded(CommunicatorLink& link, const std::function<bool()>& sequence, const Messages& messages)
+// Runs a sequence while it holds the line: a reply that makes no sense ends
+// it with its message, a port that cannot be opened with the port's reason;
+// either way the port is closed.
+base::Done Guarded(CommunicatorLink& link, const std::function<bool()>& sequence, const Messages& messages)
 {
+    const link::RunningOperation running(link.panel(), link.view());
+    if (!running)
+        return {base::Outcome::NotStarted};
     try {
         if (!sequence()) {
             if (link.stopped())
                 link.view().showPlainMessage(messages.stopped);
-            return Outcome::Failed;
+            return {link.stopped() ? base::Outcome::Cancelled : base::Outcome::Failed};
         }
     } catch (const ReplyDataError& error) {
         link.finish();
         link.view().showPlainMessage(error.message());
-        return Outcome::Failed;
-    } catch (...) {
+        return {base::Outcome::Failed};
+    } catch (const link::PortError& error) {
         link.finish();
-        throw;
+        link.view().showPlainMessage(error.message());
+        return {base::Outcome::Failed};
     }
     link.finish();
     link.view().showPlainMessage(messages.done);
-    return Outcome::Done;
+    return {base::Outcome::Succeeded};
 }
 
 }  // namespace
 
-Outcome ReadCommunicatorSettings(CommunicatorLink& link, const QString& portName, GprsState& state)
+base::Done ReadCommunicatorSettings(CommunicatorLink& link, const QString& portName, GprsState& state)
 {
     return Guarded(
         link,
@@ -207,12 +213,12 @@ Outcome ReadCommunicatorSettings(CommunicatorLink& link, const QString& portName
         {kReadDone, kReadStopped});
 }
 
-Outcome WriteCommunicatorSettings(CommunicatorLink& link, const QString& portName, const GprsState& state)
+base::Done WriteCommunicatorSettings(CommunicatorLink& link, const QString& portName, const GprsState& state)
 {
     const auto plan = BuildWritePlan(state);
     if (const QString* refusal = std::get_if<QString>(&plan)) {
         link.view().showPlainMessage(*refusal);
-        return Outcome::Refused;
+        return {base::Outcome::Refused};
     }
     const WritePlan& bodies = std::get<WritePlan>(plan);
     return Guarded(

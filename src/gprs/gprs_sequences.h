@@ -2,10 +2,11 @@
 // The "GPRS" tab's two buttons: read every communicator setting from the
 // panel into the tab's state, and write the state into the panel. Each runs
 // its exchanges in a fixed order, stops at the first that fails, and tells
-// the installer the outcome in the plain message box. A port that cannot be
-// opened (missing, busy) is an error that reaches the caller; one that fails
-// under an exchange (unplugged) ends the sequence with the failure message.
+// the installer the outcome in the plain message box: also a port that
+// cannot be opened (missing, busy), with the port's reason, and one that
+// fails under an exchange (unplugged), with the failure message.
 
+#include "base/outcome.h"
 #include "gprs/communicator_link.h"
 #include "gprs/gprs_state.h"
 
@@ -26,15 +27,10 @@ inline const QString kUpdateFirmware = QStringLiteral("Необходимо об
 // The same, in Ukrainian, when the write's probe gets no answer.
 inline const QString kUpdateFirmwareUk = QStringLiteral("Необхідно оновити програмне забезпечення ППКП!");
 
-enum class Outcome {
-    Done,     // every exchange made, success shown
-    Failed,   // an exchange failed, a reply made no sense or it was stopped; the message is shown
-    Refused,  // a field cannot be written; its message is shown, nothing sent
-};
-
 // "Прочитать GPRS с прибора". The fields keep what they had got when it stops.
-Outcome ReadCommunicatorSettings(CommunicatorLink& link, const QString& portName, GprsState& state);
-// "Записать GPRS в прибор". What was written before a failure stays written.
-Outcome WriteCommunicatorSettings(CommunicatorLink& link, const QString& portName, const GprsState& state);
+base::Done ReadCommunicatorSettings(CommunicatorLink& link, const QString& portName, GprsState& state);
+// "Записать GPRS в прибор". What was written before a failure stays written;
+// a field the communicator cannot take is refused before anything is sent.
+base::Done WriteCommunicatorSettings(CommunicatorLink& link, const QString& portName, const GprsState& state);
 
 }  // namespace nodra::gprs

@@ -1,6 +1,6 @@
 #include "gprs/ini_document.h"
 
-#include "config/win1251.h"
+#include "base/win1251.h"
 
 #include <QStringDecoder>
 #include <algorithm>
@@ -64,7 +64,7 @@ QString DecodeIniText(const QByteArray& bytes)
         if (!utf8.hasError())
             return decoded;
     }
-    return config::DecodeWin1251(text);
+    return base::DecodeWin1251(text);
 }
 
 IniDocument IniDocument::fromBytes(const QByteArray& bytes)
@@ -90,7 +90,7 @@ std::optional<QByteArray> IniDocument::toBytes() const
     QString text;
     for (const QString& line : lines_)
         text += line + lineEnd_;
-    return config::EncodeWin1251(text);
+    return base::EncodeWin1251(text);
 }
 
 std::optional<QString> IniDocument::sectionName(const QString& line)

@@ -1,8 +1,10 @@
 #include "gprs/parameter_map.h"
 
-#include "config/conversion.h"
+#include "base/hex.h"
 #include "gprs/gprs_state.h"
 #include "link/frame.h"
+
+#include <limits>
 
 #include <optional>
 
@@ -15,21 +17,6 @@ const QString kWriteCommand[] = {QStringLiteral("02"), QStringLiteral("12")};
 
 const QString kReplyDataMessage = QStringLiteral("Неверные данные в ответе прибора: \"%1\"");
 
-QString Hex(int value, int digits)
-{
-    return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
-}
-
-// Two characters of a reply's data as a byte, nothing when not hex.
-std::optional<int> PairValue(QStringView pair)
-{
-    if (pair.size() != 2)
-        return std::nullopt;
-    bool ok = false;
-    const int value = pair.toInt(&ok, 16);
-    return ok && pair.front() != u'+' && pair.front() != u'-' ? std::optional<int>(value) : std::nullopt;
-}
-
 }  // namespace
 
 int ServerRecordAddress(int sim, int server)
@@ -39,22 +26,17 @@ int ServerRecordAddress(int sim, int server)
 
 QString ReadBody(Memory memory, int count, int address)
 {
-    return kCommunicatorAddress + kReadCommand[int(memory)] + Hex(count, 2) + Hex(address, 4);
+    return kCommunicatorAddress + kReadCommand[int(memory)] + base::HexDigits(quint32(count), 2) + base::HexDigits(quint32(address), 4);
 }
 
 QString WriteBody(Memory memory, int address, const QString& dataHex)
 {
-    return kCommunicatorAddress + kWriteCommand[int(memory)] + Hex(address, 4) + dataHex;
-}
-
-QString HexByte(int value)
-{
-    return Hex(value & 0xFF, 2);
+    return kCommunicatorAddress + kWriteCommand[int(memory)] + base::HexDigits(quint32(address), 4) + dataHex;
 }
 
 QString HexWord(int value)
 {
-    return Hex(value & 0xFFFF, 4);
+    return base::HexDigits(quint32(value & 0xFFFF), 4);
 }
 
 QString HexBytes(const QByteArray& bytes)
@@ -71,18 +53,17 @@ QString DigitsData(const QString& digits)
 }
 
 ReplyDataError::ReplyDataError(const QString& data)
-    : std::runtime_error(kReplyDataMessage.arg(config::Quoted(data)).toStdString()),
-      message_(kReplyDataMessage.arg(config::Quoted(data)))
+    : std::runtime_error(kReplyDataMessage.arg(base::Quoted(data)).toStdString()),
+      message_(kReplyDataMessage.arg(base::Quoted(data)))
 {
 }
 
 int ReplyNumber(const QString& digits)
 {
-    bool ok = false;
-    const int value = digits.toInt(&ok, 16);
-    if (!ok || digits.startsWith(u'+') || digits.startsWith(u'-'))
+    const auto value = base::HexNumber(digits);
+    if (!value || *value > quint32(std::numeric_limits<int>::max()))
         throw ReplyDataError(digits);
-    return value;
+    return int(*value);
 }
 
 QString ReplyByteText(const QString& reply, int index)
@@ -93,7 +74,7 @@ QString ReplyByteText(const QString& reply, int index)
 int ReplyByte(const QString& reply, int index)
 {
     const QString pair = ReplyByteText(reply, index);
-    const auto value = PairValue(pair);
+    const auto value = base::HexByteValue(pair);
     if (!value)
         throw ReplyDataError(pair);
     return *value;
@@ -106,7 +87,7 @@ QByteArray ReplyText(const QString& reply, const QByteArray& terminator, int max
     for (qsizetype at = 0; at + 2 <= data.size(); at += 2) {
         if (maxBytes >= 0 && bytes.size() >= maxBytes)
             break;
-        const auto value = PairValue(QStringView(data).sliced(at, 2));
+        const auto value = base::HexByteValue(QStringView(data).sliced(at, 2));
         if (!value)
             throw ReplyDataError(data.mid(at, 2));
         bytes.append(char(*value));

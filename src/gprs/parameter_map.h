@@ -66,7 +66,6 @@ QString ReadBody(Memory memory, int count, int address);
 // "00" + "02"/"12" + address + data.
 QString WriteBody(Memory memory, int address, const QString& dataHex);
 
-QString HexByte(int value);
 QString HexWord(int value);
 QString HexBytes(const QByteArray& bytes);
 // Digits+0F: each digit c as the byte 0c ("A" gives 0A), then 0F.

@@ -1,7 +1,7 @@
 #include "gprs/settings_file.h"
 
-#include "config/whole_file.h"
-#include "config/win1251.h"
+#include "base/whole_file.h"
+#include "base/win1251.h"
 #include "gprs/ini_document.h"
 
 #include <QDir>
@@ -145,39 +145,66 @@ void Load(const Row& row, const std::optional<QString>& value, GprsState& state)
 
 LoadOutcome LoadCommunicatorSettings(const QString& path, GprsState& state)
 {
-    const config::InputFile input = config::ReadInputFile(path);
-    if (input.status == config::InputFile::Status::TooLarge)
+    const base::InputFile input = base::ReadInputFile(path);
+    if (input.status == base::InputFile::Status::TooLarge)
         return LoadOutcome::TooLarge;
     const IniDocument document = IniDocument::fromBytes(input.bytes);
     for (const Row& row : Rows())
         Load(row, document.value(QLatin1String(row.section), KeyOf(row.kind)), state);
-    return input.status == config::InputFile::Status::Read ? LoadOutcome::Loaded : LoadOutcome::Unreadable;
+    return input.status == base::InputFile::Status::Read ? LoadOutcome::Loaded : LoadOutcome::Unreadable;
 }
 
 QString SaveCommunicatorSettings(const QString& path, const GprsState& state)
 {
     IniDocument document;
     if (QFileInfo::exists(path)) {
-        const config::InputFile existing = config::ReadInputFile(path);
-        if (existing.status == config::InputFile::Status::TooLarge)
-            return kWriteFailed.arg(path) + QStringLiteral(": ") + config::kFileTooLarge;
-        if (existing.status != config::InputFile::Status::Read)
+        const base::InputFile existing = base::ReadInputFile(path);
+        if (existing.status == base::InputFile::Status::TooLarge)
+            return kWriteFailed.arg(path) + QStringLiteral(": ") + base::kFileTooLarge;
+        if (existing.status != base::InputFile::Status::Read)
             return kWriteFailed.arg(path);
         document = IniDocument::fromBytes(existing.bytes);
     }
     GprsState values = state;
     for (const Row& row : Rows()) {
         const QString text = Written(row, values);
-        if (!config::EncodeWin1251(text) || text.contains(u'\n') || text.contains(u'\r'))
+        if (!base::EncodeWin1251(text) || text.contains(u'\n') || text.contains(u'\r'))
             return kNotWritable.arg(QLatin1String(row.section));
         document.setValue(QLatin1String(row.section), KeyOf(row.kind), text);
     }
     const auto bytes = document.toBytes();
     if (!bytes)
         return kWriteFailed.arg(path);
-    if (const auto reason = config::SaveWholeFile(path, *bytes))
+    if (const auto reason = base::SaveWholeFile(path, *bytes))
         return kWriteFailed.arg(*reason);
     return {};
+}
+
+base::Done OpenCommunicatorSettings(const QString& path, GprsState& state, link::OperationView& view)
+{
+    GprsState loaded = state;
+    switch (LoadCommunicatorSettings(path, loaded)) {
+    case LoadOutcome::Loaded: break;
+    case LoadOutcome::Unreadable:
+        view.showPlainMessage(QStringLiteral("Не удалось открыть файл %1").arg(path));
+        return {base::Outcome::Failed};
+    case LoadOutcome::TooLarge:
+        view.showPlainMessage(QStringLiteral("%1: %2").arg(path, base::kFileTooLarge));
+        return {base::Outcome::Refused};
+    }
+    state = loaded;
+    view.showPlainMessage(kOpenDone);
+    return {base::Outcome::Succeeded};
+}
+
+base::Done SaveCommunicatorSettingsFile(const QString& path, const GprsState& state, link::OperationView& view)
+{
+    if (const QString problem = SaveCommunicatorSettings(path, state); !problem.isEmpty()) {
+        view.showPlainMessage(problem);
+        return {base::Outcome::Failed};
+    }
+    view.showPlainMessage(kSaveDone);
+    return {base::Outcome::Succeeded};
 }
 
 bool LoadStartupCommunicatorSettings(const QString& programFolder, GprsState& state)

@@ -11,7 +11,9 @@
 //   Text=2222
 //   ...
 
+#include "base/outcome.h"
 #include "gprs/gprs_state.h"
+#include "link/operation_view.h"
 
 #include <QString>
 
@@ -44,6 +46,15 @@ LoadOutcome LoadCommunicatorSettings(const QString& path, GprsState& state);
 // message for the installer ("Unable to write to" the file, and the system's
 // reason where there is one); the file is left as it was then.
 QString SaveCommunicatorSettings(const QString& path, const GprsState& state);
+
+// "Открыть GPRS настройки": the file's values into the tab's state and
+// "Открыто успешно.". A file that cannot be read, or is larger than any real
+// one, changes nothing and says why (a name picked in another folder is
+// looked for in the program's folder and may well not be there).
+base::Done OpenCommunicatorSettings(const QString& path, GprsState& state, link::OperationView& view);
+
+// "Сохранить GPRS настройки": "Сохранено успешно.", or why not.
+base::Done SaveCommunicatorSettingsFile(const QString& path, const GprsState& state, link::OperationView& view);
 
 // At start-up: the start-up file in the program's folder, when it is there,
 // replaces the tab's start values; without it they stay. Nothing is shown

@@ -1,7 +1,8 @@
 #include "gprs/write_plan.h"
 
-#include "config/win1251.h"
+#include "base/win1251.h"
 #include "gprs/parameter_map.h"
+#include "base/hex.h"
 
 #include <algorithm>
 #include <optional>
@@ -86,7 +87,7 @@ QByteArray Text(const QString& text, int minLength, int maxLength, const QByteAr
 {
     if (text.size() < minLength || text.size() > maxLength)
         throw Refusal{kLengthMessage.arg(field)};
-    const auto bytes = config::EncodeWin1251(text);
+    const auto bytes = base::EncodeWin1251(text);
     if (!bytes || bytes->contains(terminator.front()))
         throw Refusal{kCharacterMessage.arg(field)};
     return *bytes;
@@ -145,10 +146,10 @@ WritePlan Build(const GprsState& state)
     plan.alternativeNumber =
         WriteBody(Memory::Communicator, address::kAlternativeNumber, DigitsData(state.alternativeNumber));
     // SUR-GARD is 10, SOS 112 is 20.
-    plan.settings << WriteBody(Memory::Panel, address::kProtocol, HexByte(0x10 * (state.protocolIndex + 1)));
+    plan.settings << WriteBody(Memory::Panel, address::kProtocol, base::HexByte(0x10 * (state.protocolIndex + 1)));
     plan.settings << WriteBody(Memory::Panel, address::kObject, HexWord(*object));
     const int connection = !state.checkConnection ? 1 : state.keepAliveEnabled ? keepAlivePeriod : 0;
-    plan.settings << WriteBody(Memory::Panel, address::kConnection, HexByte(connection));
+    plan.settings << WriteBody(Memory::Panel, address::kConnection, base::HexByte(connection));
     plan.settings << WriteBody(Memory::Panel, address::kKeepAlive, HexBytes(keepAlive) + suffix + HexBytes(kTextEnd));
     plan.settings << WriteBody(Memory::Panel, address::kKeepAliveHeader,
                                HexBytes(kKeepAliveHeader.toLatin1() + kAccessPointEnd));
@@ -166,7 +167,7 @@ WritePlan Build(const GprsState& state)
     // Both access points go out a second time, after the servers.
     plan.settings << accessPointBodies;
     plan.settings << WriteBody(Memory::Panel, address::kTestReport,
-                               HexByte(testPeriod) + HexByte(testHour) + HexByte(testMinute));
+                               base::HexByte(testPeriod) + base::HexByte(testHour) + base::HexByte(testMinute));
     return plan;
 }
 

@@ -1,6 +1,7 @@
 #include "journal/journal_list.h"
 
 #include "link/frame.h"
+#include "base/hex.h"
 
 namespace nodra::journal {
 
@@ -25,7 +26,7 @@ JournalRow Row(int number, int event)
 
 QString BlockAddress(int block)
 {
-    return QStringLiteral("03%1").arg(block * kBlockBytes, 2, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("03") + base::HexByte(block * kBlockBytes);
 }
 
 std::optional<QList<JournalRow>> BuildJournalRows(const QString& pointer, const QString& records)
@@ -34,7 +35,7 @@ std::optional<QList<JournalRow>> BuildJournalRows(const QString& pointer, const 
         return std::nullopt;
     QList<int> events;
     for (int i = 0; i < kRecordCount; ++i) {
-        const auto event = link::HexByteValue(QStringView(records).mid(i * kRecordDigits, kRecordDigits));
+        const auto event = base::HexByteValue(QStringView(records).mid(i * kRecordDigits, kRecordDigits));
         if (!event)
             return std::nullopt;
         events << *event;
@@ -49,7 +50,7 @@ std::optional<QList<JournalRow>> BuildJournalRows(const QString& pointer, const 
     }
     // Full: the newest record stands just before the pointer; the numbers
     // count down from 256 whatever the positions.
-    const auto next = link::HexByteValue(pointer);
+    const auto next = base::HexByteValue(pointer);
     if (!next || *next == 0)
         return std::nullopt;
     int number = kRecordCount;

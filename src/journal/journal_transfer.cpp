@@ -1,6 +1,6 @@
 #include "journal/journal_transfer.h"
 
-#include "link/busy_window.h"
+#include "link/busy_handle.h"
 #include "link/frame.h"
 #include "link/transactions.h"
 
@@ -36,13 +36,13 @@ double BlockProgress(int block)
 
 JournalReadResult ReadJournal(link::PanelLink& link, link::OperationView& view, JournalList& list)
 {
-    using Outcome = JournalReadResult::Outcome;
-    const link::RunningOperation running(link);
+    using base::Outcome;
+    const link::RunningOperation running(link, view);
     if (!running)
-        return link::NotStarted<JournalReadResult>();
+        return {Outcome::NotStarted};
     JournalReadResult result;
     link::Port& port = link.port();
-    link::BusyWindow busy(link, view);
+    link::BusyHandle busy(link, view);
     const auto end = [&](Outcome outcome) {
         result.outcome = outcome;
         return result;
@@ -58,7 +58,7 @@ JournalReadResult ReadJournal(link::PanelLink& link, link::OperationView& view, 
         busy.close();
         list.showRows({});
         view.showMessage(MessageKind::Error, kReadFailed, kCheckPort);
-        return end(Outcome::Error);
+        return end(Outcome::Failed);
     };
 
     try {
@@ -88,14 +88,14 @@ JournalReadResult ReadJournal(link::PanelLink& link, link::OperationView& view, 
             busy.close();
             list.showRows({});
             view.showMessage(MessageKind::Information, QString(), QStringLiteral("Журнал пуст"));
-            return end(Outcome::Empty);
+            return end(Outcome::Succeeded);
         }
         if (pointer != link::ReplyPayload(second)) {
             // Events were logged meanwhile: the records no longer match one pointer.
             busy.close();
             view.showMessage(MessageKind::Information, QStringLiteral("Невозможно корректно отобразить журнал"),
                              QStringLiteral("Слишком часто происходят события"));
-            return end(Outcome::Moved);
+            return end(Outcome::Failed);
         }
         busy.setProgress(100);
         const auto rows = BuildJournalRows(pointer, records);
@@ -104,8 +104,8 @@ JournalReadResult ReadJournal(link::PanelLink& link, link::OperationView& view, 
         list.showRows(*rows);
         busy.close();
         view.showMessage(MessageKind::Information, QString(), QStringLiteral("Журнал успешно прочитан"));
-        result.rows = *rows;
-        return end(Outcome::Read);
+        result.data = *rows;
+        return end(Outcome::Succeeded);
     } catch (const link::PortError&) {
         return error();
     }
@@ -113,10 +113,10 @@ JournalReadResult ReadJournal(link::PanelLink& link, link::OperationView& view, 
 
 JournalClearResult ClearJournal(link::PanelLink& link, link::OperationView& view, JournalList& list)
 {
-    using Outcome = JournalClearResult::Outcome;
-    const link::RunningOperation running(link);
+    using base::Outcome;
+    const link::RunningOperation running(link, view);
     if (!running)
-        return link::NotStarted<JournalClearResult>();
+        return {Outcome::NotStarted};
     JournalClearResult result;
     link::Port& port = link.port();
     const auto failed = [&](Outcome outcome, const QString& headline, const QString& message) {
@@ -128,11 +128,11 @@ JournalClearResult ClearJournal(link::PanelLink& link, link::OperationView& view
     const QString zeros = QStringLiteral("00").repeated(kBlockBytes);
     try {
         port.open();
-    } catch (const link::PortError&) {
-        return failed(Outcome::Failed, QString(), kClearFailed);
+    } catch (const link::PortError& error) {
+        return failed(Outcome::Failed, kClearFailed, error.message());
     }
 
-    link::BusyWindow busy(link, view);
+    link::BusyHandle busy(link, view);
     try {
         busy.show(QStringLiteral("Очистка..."));
         for (int block = 0; block < kBlockCount; ++block) {
@@ -154,13 +154,13 @@ JournalClearResult ClearJournal(link::PanelLink& link, link::OperationView& view
         port.close();
         busy.close();
         view.showMessage(MessageKind::Confirmation, QString(), QStringLiteral("Журнал успешно очищен"));
-        result.outcome = Outcome::Cleared;
+        result.outcome = Outcome::Succeeded;
         return result;
     } catch (const link::PortError& error) {
         // The line failed under a write: the port and the busy window close
         // too, and the installer sees what the port reported.
         busy.close();
-        return failed(Outcome::PortFailed, kClearFailed, error.message());
+        return failed(Outcome::Failed, kClearFailed, error.message());
     }
 }
 

@@ -1,4 +1,5 @@
 #include "link/connection.h"
+#include "base/hex.h"
 
 namespace nodra::link {
 
@@ -97,14 +98,13 @@ std::optional<QString> DeviceAddressFromField(const QString& text)
     const auto value = decimalValue(text);
     if (!value || *value < 0 || *value > kHighestAddress)
         return std::nullopt;
-    return QStringLiteral("%1").arg(*value, 2, 16, QLatin1Char('0')).toUpper();
+    return base::HexByte(*value);
 }
 
 QString FieldFromDeviceAddress(const QString& address)
 {
-    bool ok = false;
-    const int value = address.toInt(&ok, 16);
-    return AddressLeavingRule(ok ? QString::number(value) : QString());
+    const auto value = base::HexNumber(address);
+    return AddressLeavingRule(value ? QString::number(*value) : QString());
 }
 
 }  // namespace nodra::link

@@ -1,9 +1,10 @@
 #include "link/device_search.h"
 
-#include "link/busy_window.h"
+#include "link/busy_handle.h"
 #include "link/connection.h"
 #include "link/frame.h"
 #include "link/transactions.h"
+#include "base/hex.h"
 
 #include <QtMath>
 
@@ -34,11 +35,6 @@ bool AnswersTwice(PanelLink& link)
 QString ThreeDigits(int address)
 {
     return QStringLiteral("%1").arg(address, 3, 10, QLatin1Char('0'));
-}
-
-QString HexAddress(int address)
-{
-    return QStringLiteral("%1").arg(address, 2, 16, QLatin1Char('0')).toUpper();
 }
 
 // What was in effect when the search began; put back unless a panel is found.
@@ -73,12 +69,12 @@ QString SearchFoundText(int address, int baudIndex)
 
 SearchResult SearchDevice(PanelLink& link, OperationView& view)
 {
-    const RunningOperation running(link);
+    const RunningOperation running(link, view);
     if (!running)
-        return NotStarted<SearchResult>();
+        return {base::Outcome::NotStarted};
     SearchResult result;
     Port& port = link.port();
-    BusyWindow busy(link, view);
+    BusyHandle busy(link, view);
     link.pump();
     busy.setProgress(0);
     const Remembered remembered{port.baudRate(), link.deviceAddress()};
@@ -88,7 +84,7 @@ SearchResult SearchDevice(PanelLink& link, OperationView& view)
         busy.close();
         remembered.restore(link, view);
         view.showMessage(MessageKind::Error, kNotFoundHeadline, kCheckPort);
-        result.outcome = SearchResult::Outcome::NotFound;
+        result.outcome = base::Outcome::Failed;
         return result;
     };
 
@@ -98,13 +94,13 @@ SearchResult SearchDevice(PanelLink& link, OperationView& view)
         port.open();
         for (int a = 0; a < kSearchAddresses; ++a) {
             for (int i = 0; i < kBaudCount; ++i) {
-                link.setDeviceAddress(HexAddress(a));
+                link.setDeviceAddress(base::HexByte(a));
                 busy.setCaption(SearchCaption(a, i));
                 if (port.isOpen())
                     port.close();
                 port.setBaudRate(kBauds[i]);
                 port.open();
-                ++result.probes;
+                ++result.data.probes;
                 if (AnswersTwice(link)) {
                     port.close();
                     busy.setProgress(100);
@@ -112,16 +108,16 @@ SearchResult SearchDevice(PanelLink& link, OperationView& view)
                     const QString field = ThreeDigits(a);
                     view.showConnection({i, field, i, field});
                     view.showMessage(MessageKind::Confirmation, QString(), SearchFoundText(a, i));
-                    result.outcome = SearchResult::Outcome::Found;
-                    result.addressIndex = a;
-                    result.baudIndex = i;
+                    result.outcome = base::Outcome::Succeeded;
+                    result.data.addressIndex = a;
+                    result.data.baudIndex = i;
                     return result;
                 }
                 busy.setProgress(qRound((a + 1) * 100.0 / kSearchAddresses));
                 link.pump();
                 if (CheckCancel(busy)) {
                     remembered.restore(link, view);
-                    result.outcome = SearchResult::Outcome::Cancelled;
+                    result.outcome = base::Outcome::Cancelled;
                     return result;
                 }
             }

@@ -4,6 +4,7 @@
 // probe each, until a panel answers, and answers a second probe at the same
 // address and speed.
 
+#include "base/outcome.h"
 #include "link/operation_view.h"
 #include "link/panel_link.h"
 
@@ -14,18 +15,14 @@ namespace nodra::link {
 inline constexpr int kSearchAddresses = 255;  // 00 to FE; FF is never a panel's address
 inline constexpr int kSearchProbes = kSearchAddresses * 7;  // 1785
 
-struct SearchResult {
-    enum class Outcome {
-        Found,       // the link is at the panel's address and speed
-        NotFound,    // nothing answered, or the port failed; the link is as before
-        Cancelled,   // the installer stopped it; the link is as before
-        NotStarted,  // another operation holds the link
-    };
-    Outcome outcome = Outcome::NotFound;
-    int addressIndex = -1;  // found: 0 to 254
-    int baudIndex = -1;     // found: index in both baud lists
+// Succeeded: the link is at the panel's address and speed. Failed (nothing
+// answered, or the port failed) or cancelled: the link is as before.
+struct DeviceFound {
+    int addressIndex = -1;  // 0 to 254
+    int baudIndex = -1;     // index in both baud lists
     int probes = 0;         // combinations tried; a reply adds the second probe
 };
+using SearchResult = base::Result<DeviceFound>;
 
 // The busy window's caption while address `address` is tried at speed `baudIndex`.
 QString SearchCaption(int address, int baudIndex);

@@ -1,5 +1,7 @@
 #include "link/frame.h"
 
+#include "base/hex.h"
+
 namespace nodra::link {
 
 QString FrameChecksum(QStringView text)
@@ -12,7 +14,7 @@ QString FrameChecksum(QStringView text)
             continue;
         sum += c.unicode() & 0xFF;
     }
-    return QStringLiteral("%1").arg(sum & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+    return base::HexByte(int(sum & 0xFF));
 }
 
 QString BuildFrame(QStringView deviceAddress, QStringView command, QStringView payload)
@@ -47,27 +49,13 @@ QString ReplyPayload(QStringView reply)
     return reply.sliced(1 + kReplyHeaderLength, reply.size() - kReplyOverhead).toString();
 }
 
-std::optional<int> HexByteValue(QStringView digits)
-{
-    if (digits.size() != 2)
-        return std::nullopt;
-    int value = 0;
-    for (QChar c : digits) {
-        const qsizetype digit = QStringView(u"0123456789ABCDEF").indexOf(c.toUpper());
-        if (digit < 0)
-            return std::nullopt;
-        value = value * 16 + int(digit);
-    }
-    return value;
-}
-
 bool ReplyDataFits(QStringView reply, int bytes)
 {
     if (bytes < 0 || reply.size() != kReplyOverhead + 2 * bytes)
         return false;
     const QStringView data = reply.sliced(1 + kReplyHeaderLength, 2 * bytes);
     for (qsizetype at = 0; at < data.size(); at += 2)
-        if (!HexByteValue(data.sliced(at, 2)))
+        if (!base::HexByteValue(data.sliced(at, 2)))
             return false;
     return true;
 }

@@ -43,10 +43,6 @@ bool CheckReplyFrame(QStringView reply, ChecksumCheck checksum);
 // The reply without its first seven and last three characters.
 QString ReplyPayload(QStringView reply);
 
-// The value of one byte of panel data: exactly two hex digits, either case;
-// nothing for a sign, a blank or any other character.
-std::optional<int> HexByteValue(QStringView digits);
-
 // Whether the reply's data is exactly `bytes` bytes of hex digits, two per
 // byte. Any other data cannot be what a read of that many bytes asked for.
 bool ReplyDataFits(QStringView reply, int bytes);

@@ -4,6 +4,8 @@
 // implements it with the busy window and the message window, nodra-cli with
 // standard error, the tests with a recorder.
 
+#include "link/cancel_token.h"
+
 #include <QString>
 
 namespace nodra::link {
@@ -30,6 +32,12 @@ struct ConnectionShown {
 class OperationView {
 public:
     virtual ~OperationView() = default;
+
+    // A panel operation has begun: no second one may start until it has
+    // ended (the window disables its commands meanwhile). The busy window's
+    // "Отмена" and Esc request cancellation through `cancel` until then.
+    virtual void operationBegins(CancelToken& cancel) { (void)cancel; }
+    virtual void operationEnds() {}
 
     // The busy window: shown with a caption, progress 0 to 100 (values above
     // 100 show a full bar), closed when the operation ends.

@@ -3,27 +3,13 @@
 // address put into every frame, the cancel token and the pump that lets the
 // window handle clicks while a sequence runs.
 
+#include "link/cancel_token.h"
 #include "link/port.h"
 
 #include <QString>
 #include <functional>
 
 namespace nodra::link {
-
-// The installer's request to stop a running operation. The busy window sets
-// it; the three-try transactions and the cancel check consume it.
-class CancelToken {
-public:
-    static inline const QString kRequested = QStringLiteral("-113");
-
-    void request() { text_ = kRequested; }
-    bool isRequested() const { return text_ == kRequested; }
-    void clear() { text_.clear(); }
-    QString text() const { return text_; }
-
-private:
-    QString text_;
-};
 
 // Whether a cancelled write-all may have changed the panel. Write-all counts
 // the blocks it has written; a cancellation taken by the cancel check while

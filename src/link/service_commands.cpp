@@ -1,6 +1,6 @@
 #include "link/service_commands.h"
 
-#include "link/busy_window.h"
+#include "link/busy_handle.h"
 #include "link/transactions.h"
 
 namespace nodra::link {
@@ -13,12 +13,12 @@ struct ServiceCommand {
     QString failed;
 };
 
-ServiceResult Run(PanelLink& link, OperationView& view, const ServiceCommand& command)
+base::Done Run(PanelLink& link, OperationView& view, const ServiceCommand& command)
 {
-    const RunningOperation running(link);
+    const RunningOperation running(link, view);
     if (!running)
-        return NotStarted<ServiceResult>();
-    ServiceResult result;
+        return {base::Outcome::NotStarted};
+    base::Done result;
     Port& port = link.port();
     try {
         port.open();
@@ -29,29 +29,29 @@ ServiceResult Run(PanelLink& link, OperationView& view, const ServiceCommand& co
         port.close();
         if (done) {
             view.showMessage(MessageKind::Confirmation, QString(), command.done);
-            result.outcome = ServiceResult::Outcome::Done;
+            result.outcome = base::Outcome::Succeeded;
         } else {
             view.showMessage(MessageKind::Error, QString(), command.failed);
-            result.outcome = ServiceResult::Outcome::NoAnswer;
+            result.outcome = base::Outcome::Failed;
         }
     } catch (const PortError& error) {
-        // A missing or failing port ends the command without a message box.
+        // A missing or failing port ends the command, and the installer is told why.
         port.close();
-        result.outcome = ServiceResult::Outcome::PortFailed;
-        result.portError = error.message();
+        view.showMessage(MessageKind::Error, command.failed, error.message());
+        result.outcome = base::Outcome::Failed;
     }
     return result;
 }
 
 }  // namespace
 
-ServiceResult RunSoundReset(PanelLink& link, OperationView& view)
+base::Done RunSoundReset(PanelLink& link, OperationView& view)
 {
     return Run(link, view,
                {ResetSound, QStringLiteral("Звук сброшен (если он был)"), QStringLiteral("Не удалось сбросить звук")});
 }
 
-ServiceResult RunDeviceReset(PanelLink& link, OperationView& view)
+base::Done RunDeviceReset(PanelLink& link, OperationView& view)
 {
     return Run(link, view,
                {ResetDevice, QStringLiteral("Прибор сброшен"), QStringLiteral("Не удалось сбросить прибор")});

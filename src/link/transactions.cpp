@@ -1,6 +1,7 @@
 #include "link/transactions.h"
 
 #include "link/frame.h"
+#include "base/hex.h"
 
 namespace nodra::link {
 
@@ -27,7 +28,7 @@ QString Exchange(Port& port, const QString& request, int limit)
 // Bytes a read asks for.
 int DataBytes(const QString& count)
 {
-    const auto bytes = HexByteValue(count);
+    const auto bytes = base::HexByteValue(count);
     return bytes ? *bytes : kNoReplyFits;
 }
 

@@ -22,7 +22,7 @@ constexpr double kFrameWidth = 0.8;  // units: a thin line of about 0.2 mm
 constexpr int kPdfResolution = 1200;  // dots per inch: fine enough for every line to stay sharp
 const QColor kHeaderFill(227, 227, 227);  // the light colour of 3-D controls
 const QString kFontFamily = QStringLiteral("Liberation Sans");  // Arial's metrics: texts fit as designed
-const QString kLogo = QStringLiteral(":/reports/logo.svg");
+const QString kLogo = QStringLiteral(":/logo/logo.svg");
 
 struct TextFit {
     QFont font;

@@ -3,7 +3,8 @@
 // their measurement settings, outputs; users, telephone numbers,
 // parameters), every value taken from the report variables.
 
-#include "config/conversion.h"
+#include "base/conversion_error.h"
+#include "base/hex.h"
 #include "config/form_state.h"
 #include "config/image.h"
 #include "reports/report_layout.h"
@@ -22,7 +23,7 @@ Report SettingsReport(const ReportVariables& variables, bool autoReset, const QD
 
 struct SettingsReportResult {
     Report report;
-    std::optional<config::ConversionError> error;  // no report: a loop's extended settings cannot be loaded
+    std::optional<base::ConversionError> error;  // no report: a loop's extended settings cannot be loaded
 };
 
 // The printout of the tabs as they stand, dated `date`.

@@ -4,6 +4,7 @@
 #include "config/labels.h"
 #include "config/loop_extended.h"
 #include "link/connection.h"
+#include "base/conversion_error.h"
 
 namespace nodra::reports {
 
@@ -69,7 +70,7 @@ void Loops(Collector& set, const LoopsState& loops)
     }
 }
 
-std::optional<ConversionError> LoopMeasurements(Collector& set, const ConfigImage& image, const QLocale& locale)
+std::optional<base::ConversionError> LoopMeasurements(Collector& set, const ConfigImage& image, const QLocale& locale)
 {
     for (int n = 1; n <= kLoopCount; ++n) {
         LoopExtendedModel window;

@@ -3,7 +3,8 @@
 // the tabs show and from the loop window as each loop's extended settings
 // would fill it. Names are matched without regard to letter case.
 
-#include "config/conversion.h"
+#include "base/conversion_error.h"
+#include "base/hex.h"
 #include "config/form_state.h"
 #include "config/image.h"
 
@@ -34,7 +35,7 @@ struct SettingsVariablesResult {
     ReportVariables variables;
     // A loop whose extended settings the loop window cannot load; the
     // printout cannot be made then.
-    std::optional<config::ConversionError> error;
+    std::optional<base::ConversionError> error;
 };
 
 // "normnorm": the loop window's current norm text without the caption

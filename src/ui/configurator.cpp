@@ -21,7 +21,7 @@ Configurator::Configurator(session::Session& session, const QString& programFold
 {
     pages_ = std::make_unique<Pages>(*window_, session_.image());
     view_ = std::make_unique<WindowView>(*window_, *pages_->parameters);
-    window_->setTestWindow(new TestWindow(session_.link(), window_.get()));
+    window_->setTestWindow(new TestWindow(session_.link(), *view_, window_.get()));
 
     session::Start(session_, programFolder, *view_);
     CommandColumn* column = window_->commandColumn();

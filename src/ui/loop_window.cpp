@@ -1,6 +1,7 @@
 #include "ui/loop_window.h"
 
 #include "ui/widgets/controls.h"
+#include "base/conversion_error.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -161,7 +162,7 @@ void LoopWindow::addBarRows(QGridLayout* grid, std::initializer_list<LoopBar> ba
     }
 }
 
-std::optional<config::ConversionError> LoopWindow::load(int loop)
+std::optional<base::ConversionError> LoopWindow::load(int loop)
 {
     if (auto error = model_.open(image_, loop))
         return error;

@@ -1,11 +1,12 @@
 #pragma once
-// The loop extended settings window (TForm3): the kind of one loop, the
+// The loop extended settings window: the kind of one loop, the
 // current levels between its states and the counters the panel needs before
 // it accepts a state. It edits the configuration image directly through the
 // loop extended model; nothing reaches the panel until write-all.
 
 #include "config/image.h"
 #include "config/loop_extended.h"
+#include "base/conversion_error.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -29,7 +30,7 @@ public:
 
     // Fills the window for loop n (1-4) from the image as it is now. Blocks
     // of the loop that cannot be read are returned and change nothing.
-    std::optional<config::ConversionError> load(int loop);
+    std::optional<base::ConversionError> load(int loop);
     // "Дополнительно...": fills the window and shows it modally with its
     // fade; a loop that cannot be read is reported instead.
     void openLoop(int loop);

@@ -1,5 +1,5 @@
 #pragma once
-// The configurator's main window (TForm1): the command column on the left,
+// The configurator's main window: the command column on the left,
 // the eight tabs Vkladki on the right, "GPRS" in front. It fades in when it
 // first shows and out when the installer leaves, plays the tab sound, opens
 // the manual and the About window, and owns the message and busy windows

@@ -1,7 +1,7 @@
 #include "ui/test_window.h"
 
 #include "link/frame.h"
-#include "link/busy_window.h"
+#include "link/busy_handle.h"
 #include "link/transactions.h"
 #include "ui/plain_message.h"
 
@@ -49,7 +49,8 @@ void AddLabelled(QGridLayout* grid, int row, int column, const QString& caption,
 
 }  // namespace
 
-TestWindow::TestWindow(link::PanelLink& link, QWidget* parent) : QWidget(parent, Qt::Window), link_(link)
+TestWindow::TestWindow(link::PanelLink& link, link::OperationView& view, QWidget* parent)
+    : QWidget(parent, Qt::Window), link_(link), view_(view)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(kTestWindowCaption);
@@ -130,7 +131,7 @@ QGroupBox* TestWindow::makeGroup(const QString& title, QLineEdit** fields, QPush
 
 void TestWindow::exchange(const std::function<void()>& transaction)
 {
-    const link::RunningOperation running(link_);
+    const link::RunningOperation running(link_, view_);
     if (!running)
         return;
     link::Port& port = link_.port();

@@ -4,6 +4,7 @@
 // typed by hand, and restarts the panel. Each button opens the port, makes
 // its one exchange and closes the port; the fields go into the frames as typed.
 
+#include "link/operation_view.h"
 #include "link/panel_link.h"
 
 #include <QWidget>
@@ -22,7 +23,9 @@ class TestWindow : public QWidget {
 public:
     static constexpr QSize kClientSize{528, 342};
 
-    explicit TestWindow(link::PanelLink& link, QWidget* parent = nullptr);
+    // `view` hears when an exchange begins and ends, so that the main window
+    // starts nothing else meanwhile.
+    TestWindow(link::PanelLink& link, link::OperationView& view, QWidget* parent = nullptr);
 
     // EEPROM: read count, address, data read; write address, data.
     QLineEdit* Edit1;
@@ -51,6 +54,7 @@ private:
     void readInto(QLineEdit* target, const std::function<QString()>& read);
 
     link::PanelLink& link_;
+    link::OperationView& view_;
 };
 
 }  // namespace nodra::ui

@@ -30,7 +30,8 @@ QStringList messageTexts(const test::RecordingView& view)
 {
     QStringList texts;
     for (const auto& message : view.messages)
-        texts << QString::number(int(message.kind)) + QLatin1Char(' ') + message.message;
+        texts << QString::number(int(message.kind)) + QLatin1Char(' ')
+                + (message.headline.isEmpty() ? QString() : message.headline + QStringLiteral(" / ")) + message.message;
     return texts;
 }
 
@@ -101,8 +102,8 @@ void ClockExchangeTest::readsThePanelClock()
     test::PanelBench bench;
     RecordingGroup group;
     const ClockReadResult result = ReadClock(bench.link, bench.view, group);
-    QCOMPARE(result.outcome, ClockReadResult::Outcome::Read);
-    QCOMPARE(result.time, QTime(10, 27, 0));
+    QCOMPARE(result.outcome, nodra::base::Outcome::Succeeded);
+    QCOMPARE(result.data, QTime(10, 27, 0));
     QCOMPARE(group.times, QList<QTime>{QTime(10, 27, 0)});
     QCOMPARE(group.events, QStringList({"busy", "time", "idle"}));
     QCOMPARE(bench.lastFrame(), link::BuildFrame(u"00", u"03", u"030001"));
@@ -114,9 +115,15 @@ void ClockExchangeTest::readFailures_data()
 {
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<int>("frames");
-    QTest::newRow("no panel: three tries") << Setup([](test::PanelBench& b) { b.panel.faults().noAnswer = true; }) << 3;
-    QTest::newRow("port missing") << Setup([](test::PanelBench& b) { b.port.setPresent(false); }) << 0;
-    QTest::newRow("reply cut short") << Setup([](test::PanelBench& b) { b.panel.faults().cutReplyTo = 10; }) << 3;
+    QTest::addColumn<QString>("message");
+    const QString failed = QStringLiteral("2 Не удалось прочитать время");
+    QTest::newRow("no panel: three tries")
+        << Setup([](test::PanelBench& b) { b.panel.faults().noAnswer = true; }) << 3 << failed;
+    QTest::newRow("port missing: with the port's reason")
+        << Setup([](test::PanelBench& b) { b.port.setPresent(false); }) << 0
+        << failed + QStringLiteral(" / ") + nodra::link::kPortMissing;
+    QTest::newRow("reply cut short")
+        << Setup([](test::PanelBench& b) { b.panel.faults().cutReplyTo = 10; }) << 3 << failed;
 }
 
 // Any failure is the one error; the picker keeps its time.
@@ -124,15 +131,16 @@ void ClockExchangeTest::readFailures()
 {
     QFETCH(Setup, setup);
     QFETCH(int, frames);
+    QFETCH(QString, message);
     test::PanelBench bench;
     setup(bench);
     RecordingGroup group;
-    QCOMPARE(ReadClock(bench.link, bench.view, group).outcome, ClockReadResult::Outcome::Failed);
+    QCOMPARE(ReadClock(bench.link, bench.view, group).outcome, nodra::base::Outcome::Failed);
     QCOMPARE(bench.frames(), frames);
     QVERIFY(group.times.isEmpty());
     QCOMPARE(group.events, QStringList({"busy", "idle"}));
     QVERIFY(!bench.port.isOpen());
-    QCOMPARE(messageTexts(bench.view), QStringList{"2 Не удалось прочитать время"});
+    QCOMPARE(messageTexts(bench.view), QStringList{message});
 }
 
 // The running clock first, then its copy in parameter memory.
@@ -140,7 +148,7 @@ void ClockExchangeTest::writesClockAndCopy()
 {
     test::PanelBench bench;
     RecordingGroup group;
-    QCOMPARE(WriteClock(bench.link, bench.view, group, QTime(23, 59, 59)), ClockWriteOutcome::Written);
+    QCOMPARE(WriteClock(bench.link, bench.view, group, QTime(23, 59, 59)).outcome, nodra::base::Outcome::Succeeded);
     QCOMPARE(bench.frames(), 2);
     QCOMPARE(QString::fromLatin1(bench.port.written()[0]), link::BuildFrame(u"00", u"04", u"0001173B3B"));
     QCOMPARE(QString::fromLatin1(bench.port.written()[1]), link::BuildFrame(u"00", u"02", u"03FB173B3B"));
@@ -148,7 +156,7 @@ void ClockExchangeTest::writesClockAndCopy()
     QCOMPARE(group.events, QStringList({"busy", "locked", "idle", "unlocked"}));
     QVERIFY(!bench.port.isOpen());
     QCOMPARE(messageTexts(bench.view), QStringList{"3 Время успешно установлено"});
-    QCOMPARE(ReadClock(bench.link, bench.view, group).time, QTime(23, 59, 59));
+    QCOMPARE(ReadClock(bench.link, bench.view, group).data, QTime(23, 59, 59));
 }
 
 void ClockExchangeTest::writeFailures_data()
@@ -159,9 +167,9 @@ void ClockExchangeTest::writeFailures_data()
 
     const QString failed = QStringLiteral("2 Не удалось установить время");
     const QString portError = QStringLiteral("2 Ошибка записи времени");
-    QTest::newRow("no port: three port errors, then the failure")
+    QTest::newRow("no port: the port's reason once")
         << Setup([](test::PanelBench& b) { b.port.setPresent(false); }) << 0
-        << QStringList{portError, portError, portError, failed};
+        << QStringList{portError + QStringLiteral(" / ") + nodra::link::kPortMissing};
     QTest::newRow("no panel: three attempts of the running clock")
         << Setup([](test::PanelBench& b) { b.panel.faults().noAnswer = true; }) << 3 << QStringList{failed};
     QTest::newRow("copy unacknowledged: both written again each attempt")
@@ -199,10 +207,10 @@ void ClockExchangeTest::readAfterCancelledOperationGoesThrough()
     test::PanelBench bench;
     bench.cancelAfterFrames(3);
     journal::JournalList list;
-    QCOMPARE(journal::ReadJournal(bench.link, bench.view, list).outcome, journal::JournalReadResult::Outcome::Cancelled);
+    QCOMPARE(journal::ReadJournal(bench.link, bench.view, list).outcome, nodra::base::Outcome::Cancelled);
     bench.link.setPump({});
     RecordingGroup group;
-    QCOMPARE(ReadClock(bench.link, bench.view, group).outcome, ClockReadResult::Outcome::Read);
+    QCOMPARE(ReadClock(bench.link, bench.view, group).outcome, nodra::base::Outcome::Succeeded);
     QCOMPARE(bench.frames(), 3 + 1);
 }
 

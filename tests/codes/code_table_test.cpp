@@ -1,7 +1,7 @@
 // The event code table: factory codes, grid <-> codes text, the cell rules
 // and the two buttons.
 
-#include "codes/code_buttons.h"
+#include "config/code_buttons.h"
 #include "codes/code_table.h"
 #include "config/codec.h"
 #include "config/defaults.h"

@@ -1,8 +1,8 @@
 // The codes file: one line of 320 hex digits and CR LF, and the files it refuses.
 
 #include "codes/codes_file.h"
-#include "config/defaults.h"
 #include "file_bytes.h"
+#include "recording_view.h"
 #include "test_registry.h"
 
 #include <QDir>
@@ -12,8 +12,8 @@
 
 using namespace nodra::codes;
 using namespace nodra::test;
-using nodra::config::ConfigImage;
-namespace block = nodra::config::block;
+using nodra::base::Outcome;
+using nodra::link::MessageKind;
 
 class CodesFileTest : public QObject {
     Q_OBJECT
@@ -29,31 +29,33 @@ private Q_SLOTS:
 private:
     QString path(const QString& name) const { return dir_->filePath(name); }
     std::unique_ptr<QTemporaryDir> dir_;
+    RecordingView view_;
 };
 
 void CodesFileTest::init()
 {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
+    view_ = RecordingView();
 }
 
-// Saving under the name site gives site.cd2 of 322 bytes; the grid's text
-// becomes the image's codes block.
+// Saving under the name site gives site.cd2 of 322 bytes; the text written
+// is what becomes the image's codes block.
 void CodesFileTest::saveWritesOneLine()
 {
     CodesState codes{GridFromCodesText(DefaultCodesText())};
     codes.cells[0] = "abcd";
     codes.cells[1] = "12";
-    ConfigImage image = nodra::config::FactoryImage();
-    const auto saved = SaveCodesFile(path("site"), codes, image);
-    QVERIFY(saved.ok);
-    QCOMPARE(saved.message, QStringLiteral("Коды успешно сохранены"));
+    const auto saved = SaveCodesFile(path("site"), codes, view_);
+    QVERIFY(saved.succeeded());
+    QCOMPARE(view_.messages.size(), 1);
+    QCOMPARE(view_.messages[0].message, QStringLiteral("Коды успешно сохранены"));
     const QByteArray bytes = ReadFileBytes(path("site.cd2"));
     QCOMPARE(bytes.size(), 322);
     QCOMPARE(bytes.left(16), QByteArray("ABCD0000") + DefaultCodesText().mid(8, 8).toLatin1());
     QVERIFY(bytes.endsWith("\r\n"));
-    QCOMPARE(image.block(block::kCodes), QString::fromLatin1(bytes.left(320)));
-    QVERIFY(SaveCodesFile(path("again.cd2"), codes, image).ok);
+    QCOMPARE(saved.data, QString::fromLatin1(bytes.left(320)));
+    QVERIFY(SaveCodesFile(path("again.cd2"), codes, view_).succeeded());
     QVERIFY(QFile::exists(path("again.cd2")));
 }
 
@@ -61,14 +63,12 @@ void CodesFileTest::saveWritesOneLine()
 void CodesFileTest::loadTakesUpperCase()
 {
     QVERIFY(WriteFileBytes(path("lower.cd2"), QString("1a2b").repeated(80).toLatin1() + "\r\nsecond line\r\n"));
-    CodesState codes;
-    ConfigImage image;
-    const auto loaded = LoadCodesFile(path("lower.cd2"), codes, image);
-    QVERIFY(loaded.ok);
-    QCOMPARE(loaded.kind, nodra::link::MessageKind::Confirmation);
-    QCOMPARE(loaded.message, QStringLiteral("Коды успешно загружены"));
-    QCOMPARE(codes.cells[79], QStringLiteral("1A2B"));
-    QCOMPARE(image.block(block::kCodes), QString("1A2B").repeated(80));
+    const auto loaded = LoadCodesFile(path("lower.cd2"), view_);
+    QVERIFY(loaded.succeeded());
+    QCOMPARE(view_.messages.size(), 1);
+    QCOMPARE(view_.messages[0].kind, MessageKind::Confirmation);
+    QCOMPARE(view_.messages[0].message, QStringLiteral("Коды успешно загружены"));
+    QCOMPARE(loaded.data, QString("1A2B").repeated(80));
 }
 
 void CodesFileTest::rejectedFilesChangeNothing_data()
@@ -91,49 +91,47 @@ void CodesFileTest::rejectedFilesChangeNothing()
     QFETCH(QString, message);
     if (!bytes.isNull())
         QVERIFY(WriteFileBytes(path("bad.cd2"), bytes));
-    CodesState codes{GridFromCodesText(DefaultCodesText())};
-    const CodesState before = codes;
-    ConfigImage image = nodra::config::FactoryImage();
-    const auto loaded = LoadCodesFile(path("bad.cd2"), codes, image);
-    QVERIFY(!loaded.ok);
-    QCOMPARE(loaded.kind, nodra::link::MessageKind::Error);
-    QCOMPARE(loaded.message, message);
-    QCOMPARE(loaded.headline, message.startsWith(u"Размер"_qs) ? u"Файл имеет неверный формат или поврежден"_qs : QString());
-    QVERIFY(codes == before);
-    QVERIFY(image == nodra::config::FactoryImage());
+    const auto loaded = LoadCodesFile(path("bad.cd2"), view_);
+    QCOMPARE(loaded.outcome, bytes.isNull() ? Outcome::Failed : Outcome::Refused);
+    QVERIFY(loaded.data.isEmpty());
+    QCOMPARE(view_.messages.size(), 1);
+    QCOMPARE(view_.messages[0].kind, MessageKind::Error);
+    QCOMPARE(view_.messages[0].message, message);
+    QCOMPARE(view_.messages[0].headline,
+             message.startsWith(u"Размер"_qs) ? u"Файл имеет неверный формат или поврежден"_qs : QString());
 }
 
 void CodesFileTest::unwritableFolder()
 {
     CodesState codes{GridFromCodesText(DefaultCodesText())};
-    ConfigImage image;
-    const auto saved = SaveCodesFile(path("no/such/folder/site"), codes, image);
-    QVERIFY(!saved.ok);
-    QCOMPARE(saved.headline, QStringLiteral("Не удалось сохранить коды"));
-    QVERIFY2(saved.message.startsWith(path("no/such/folder/site.cd2") + QStringLiteral(": ")), qPrintable(saved.message));
-    QCOMPARE(image.block(block::kCodes), QString());
+    const auto saved = SaveCodesFile(path("no/such/folder/site"), codes, view_);
+    QCOMPARE(saved.outcome, Outcome::Failed);
+    QVERIFY(saved.data.isEmpty());
+    QCOMPARE(view_.messages.size(), 1);
+    QCOMPARE(view_.messages[0].headline, QStringLiteral("Не удалось сохранить коды"));
+    QVERIFY2(view_.messages[0].message.startsWith(path("no/such/folder/site.cd2") + QStringLiteral(": ")),
+             qPrintable(view_.messages[0].message));
 }
 
 // Before, the codes file was left empty and "Коды успешно сохранены" shown.
 void CodesFileTest::saveOntoAFullDiskKeepsTheOldFile()
 {
     CodesState codes{GridFromCodesText(DefaultCodesText())};
-    ConfigImage image;
-    QVERIFY(SaveCodesFile(path("site"), codes, image).ok);
+    QVERIFY(SaveCodesFile(path("site"), codes, view_).succeeded());
     const QByteArray old = ReadFileBytes(path("site.cd2"));
     codes.cells[0] = "9999";
-    image = nodra::config::FactoryImage();
-    nodra::config::FileOutcome saved;
+    view_ = RecordingView();
+    nodra::base::Result<QString> saved;
     {
         const FileSizeLimit full(100);
-        saved = SaveCodesFile(path("site"), codes, image);
+        saved = SaveCodesFile(path("site"), codes, view_);
     }
-    QVERIFY(!saved.ok);
-    QCOMPARE(saved.headline, QStringLiteral("Не удалось сохранить коды"));
-    QVERIFY(saved.message.startsWith(path("site.cd2") + QStringLiteral(": ")));
+    QCOMPARE(saved.outcome, Outcome::Failed);
+    QCOMPARE(view_.messages.size(), 1);
+    QCOMPARE(view_.messages[0].headline, QStringLiteral("Не удалось сохранить коды"));
+    QVERIFY(view_.messages[0].message.startsWith(path("site.cd2") + QStringLiteral(": ")));
     QCOMPARE(ReadFileBytes(path("site.cd2")), old);
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("site.cd2")});
-    QVERIFY(image == nodra::config::FactoryImage());
 }
 
 NODRA_TEST(CodesFileTest)

@@ -38,7 +38,6 @@ CodesState ownCodes()
 
 using Setup = std::function<void(test::PanelBench&, CodesState&)>;
 Q_DECLARE_METATYPE(Setup)
-Q_DECLARE_METATYPE(CodesWriteResult::Outcome)
 
 class CodesTransferTest : public QObject {
     Q_OBJECT
@@ -52,13 +51,13 @@ private Q_SLOTS:
 void CodesTransferTest::writesFivePiecesAsTypedThenRestarts_data()
 {
     QTest::addColumn<bool>("answered");  // the panel answers the restart
-    QTest::addColumn<CodesWriteResult::Outcome>("outcome");
+    QTest::addColumn<base::Outcome>("outcome");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("restart answered") << true << CodesWriteResult::Outcome::Written << int(MessageKind::Confirmation)
+    QTest::newRow("restart answered") << true << base::Outcome::Succeeded << int(MessageKind::Confirmation)
                                       << "Прибор перезагружен";
     // The codes are in the panel, but it may not work with them yet.
-    QTest::newRow("restart never answered: said so") << false << CodesWriteResult::Outcome::NotRestarted
+    QTest::newRow("restart never answered: said so") << false << base::Outcome::Failed
                                                      << int(MessageKind::Error)
                                                      << "Прибор не ответил на команду перезапуска";
 }
@@ -66,21 +65,20 @@ void CodesTransferTest::writesFivePiecesAsTypedThenRestarts_data()
 void CodesTransferTest::writesFivePiecesAsTypedThenRestarts()
 {
     QFETCH(bool, answered);
-    QFETCH(CodesWriteResult::Outcome, outcome);
+    QFETCH(base::Outcome, outcome);
     QFETCH(int, kind);
     QFETCH(QString, message);
     test::PanelBench bench;
     bench.panel.faults().noRestartAnswer = !answered;
-    config::ConfigImage image = config::FactoryImage();
     CodesState codes = ownCodes();
     codes.cells[79] = QStringLiteral("12");  // fewer than four characters: sent as 0000
 
-    const CodesWriteResult result = WriteCodes(bench.link, bench.view, codes, image);
+    const CodesWriteResult result = WriteCodes(bench.link, bench.view, codes);
     QCOMPARE(result.outcome, outcome);
-    QCOMPARE(result.pieces, 5);
+    QCOMPARE(result.data.pieces, 5);
     const QString sent = CodesTextFromGrid(codes.cells, CodeCase::AsTyped);
     QVERIFY(sent.contains(QStringLiteral("a1b2")) && sent.endsWith(QStringLiteral("0079") + kZeroCode));
-    QCOMPARE(image.block(config::block::kCodes), sent);
+    QCOMPARE(result.data.codesText, sent);
     QCOMPARE(bench.frames(), 5 + (answered ? 1 : link::kRestartTries));
     const char* addresses[] = {"0208", "0228", "0248", "0268", "0288"};
     for (int k = 0; k < 5; ++k)
@@ -102,12 +100,12 @@ void CodesTransferTest::writesFivePiecesAsTypedThenRestarts()
 void CodesTransferTest::failures_data()
 {
     QTest::addColumn<Setup>("setup");
-    QTest::addColumn<CodesWriteResult::Outcome>("outcome");
+    QTest::addColumn<base::Outcome>("outcome");
     QTest::addColumn<int>("frames");
     QTest::addColumn<int>("piecesInPanel");  // pieces of 16 rows that hold the new codes
     QTest::addColumn<QString>("headline");
     QTest::addColumn<QString>("message");
-    using Outcome = CodesWriteResult::Outcome;
+    using Outcome = base::Outcome;
 
     QTest::newRow("cancel after the second piece: rows 1-32 new, no restart")
         << Setup([](test::PanelBench& b, CodesState&) { b.cancelAfterFrames(2); }) << Outcome::Cancelled << 2 << 2
@@ -116,10 +114,10 @@ void CodesTransferTest::failures_data()
         << Setup([](test::PanelBench& b, CodesState&) { b.panel.faults().silentAfter = 2; }) << Outcome::Failed << 5
         << 2 << "" << kWriteFailed;
     QTest::newRow("port missing: the port's text, nothing sent")
-        << Setup([](test::PanelBench& b, CodesState&) { b.port.setPresent(false); }) << Outcome::PortFailed << 0 << 0
+        << Setup([](test::PanelBench& b, CodesState&) { b.port.setPresent(false); }) << Outcome::Failed << 0 << 0
         << kWriteFailed << link::kPortMissing;
     QTest::newRow("a cell that is not hex: nothing sent")
-        << Setup([](test::PanelBench&, CodesState& c) { c.cells[4] = QStringLiteral("12G4"); }) << Outcome::NotHex << 0
+        << Setup([](test::PanelBench&, CodesState& c) { c.cells[4] = QStringLiteral("12G4"); }) << Outcome::Refused << 0
         << 0 << kWriteFailed << "Неверное значение \"12G4\" в поле \"Коды, Вход в меню пользователя 5\"";
     QTest::newRow("another operation holds the link")
         << Setup([](test::PanelBench& b, CodesState&) { b.link.setOperationRunning(true); }) << Outcome::NotStarted
@@ -131,7 +129,7 @@ void CodesTransferTest::failures_data()
 void CodesTransferTest::failures()
 {
     QFETCH(Setup, setup);
-    QFETCH(CodesWriteResult::Outcome, outcome);
+    QFETCH(base::Outcome, outcome);
     QFETCH(int, frames);
     QFETCH(int, piecesInPanel);
     QFETCH(QString, headline);
@@ -139,12 +137,11 @@ void CodesTransferTest::failures()
     test::PanelBench bench;
     CodesState codes = ownCodes();
     setup(bench, codes);
-    config::ConfigImage image = config::FactoryImage();
     const QString oldCodes = panelCodes(bench.panel);
 
-    const CodesWriteResult result = WriteCodes(bench.link, bench.view, codes, image);
+    const CodesWriteResult result = WriteCodes(bench.link, bench.view, codes);
     QCOMPARE(result.outcome, outcome);
-    QCOMPARE(result.pieces, piecesInPanel);
+    QCOMPARE(result.data.pieces, piecesInPanel);
     QCOMPARE(bench.frames(), frames);
     for (const QByteArray& frame : bench.port.written())
         QCOMPARE(frame.mid(3, 2), QByteArray("02"));
@@ -158,10 +155,9 @@ void CodesTransferTest::failures()
         QCOMPARE(bench.view.messages[0].headline, headline);
         QCOMPARE(bench.view.messages[0].message, message);
     }
-    const bool sentNothing = outcome == CodesWriteResult::Outcome::NotHex
-        || outcome == CodesWriteResult::Outcome::NotStarted;
-    QCOMPARE(image.block(config::block::kCodes), sentNothing ? config::FactoryImage().block(config::block::kCodes)
-                                                              : CodesTextFromGrid(codes.cells, CodeCase::AsTyped));
+    // What the image takes as block 0208: the codes as sent, or nothing.
+    const bool sentNothing = outcome == base::Outcome::Refused || outcome == base::Outcome::NotStarted;
+    QCOMPARE(result.data.codesText, sentNothing ? QString() : CodesTextFromGrid(codes.cells, CodeCase::AsTyped));
     QVERIFY(!bench.port.isOpen());
     QVERIFY(!bench.view.busyShown);
     QVERIFY(!bench.link.cancelToken().isRequested());

@@ -3,6 +3,7 @@
 // tests run against. The port starts closed, as between operations.
 
 #include "link/panel_link.h"
+#include "session/session.h"
 #include "recording_view.h"
 #include "sim/sim_port.h"
 
@@ -11,7 +12,9 @@ namespace nodra::test {
 struct PanelBench {
     sim::PanelSim panel;
     sim::SimPort port{&panel};
-    link::PanelLink link{port};
+    // What the program holds, on this line; its image starts empty.
+    session::Session session{port};
+    link::PanelLink& link{session.link()};
     RecordingView view;
 
     // Frames the configurator has sent, answered or not.

@@ -40,4 +40,16 @@ void RecordingView::showConnection(const link::ConnectionShown& shown)
     connections << shown;
 }
 
+void RecordingView::operationBegins(link::CancelToken& token)
+{
+    ++begun;
+    cancel = &token;
+}
+
+void RecordingView::operationEnds()
+{
+    ++ended;
+    cancel = nullptr;
+}
+
 }  // namespace nodra::test

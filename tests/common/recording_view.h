@@ -23,6 +23,8 @@ public:
     void showMessage(link::MessageKind kind, const QString& headline, const QString& message) override;
     void showPlainMessage(const QString& text) override;
     void showConnection(const link::ConnectionShown& shown) override;
+    void operationBegins(link::CancelToken& cancel) override;
+    void operationEnds() override;
 
     bool busyShown = false;           // the busy window is up now
     QStringList captions;             // every caption shown, in order
@@ -31,6 +33,9 @@ public:
     QList<RecordedMessage> messages;  // message window, in order
     QStringList plainMessages;        // plain message boxes, in order
     QList<link::ConnectionShown> connections;  // what the connection controls were set to
+    int begun = 0;   // operations that began
+    int ended = 0;   // operations that ended
+    link::CancelToken* cancel = nullptr;  // the running operation's, between begin and end
 };
 
 }  // namespace nodra::test

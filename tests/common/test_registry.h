@@ -3,9 +3,15 @@
 // itself here and the shared main runs them all (or the one named in
 // NODRA_TEST_CLASS).
 
+#include "base/outcome.h"
+
+#include <QMetaType>
 #include <QObject>
 #include <functional>
 #include <vector>
+
+// Operations' outcomes stand in the tests' data tables.
+Q_DECLARE_METATYPE(nodra::base::Outcome)
 
 namespace nodra::test {
 

@@ -145,12 +145,13 @@ void CodecErrorsTest::encodingKeepsLaterBlocks()
 // A damaged file can hold a line of any length; the message quotes its start.
 void CodecErrorsTest::longValueIsCutInTheMessage()
 {
-    const ConversionError error{QStringLiteral("Номера, номер телефона"), QStringLiteral("0086"), QString(100000, u'Z')};
+    const nodra::base::ConversionError error{QStringLiteral("Номера, номер телефона"), QStringLiteral("0086"), QString(100000, u'Z')};
     QCOMPARE(error.message(), QStringLiteral("Неверное значение \"") + QString(40, u'Z')
                                   + QStringLiteral("…\" в блоке 0086 (Номера, номер телефона)"));
-    const ConversionError shortOne{QStringLiteral("Параметры, Адрес"), QString(), QStringLiteral("1x")};
+    const nodra::base::ConversionError shortOne{QStringLiteral("Параметры, Адрес"), QString(), QStringLiteral("1x")};
     QCOMPARE(shortOne.message(), QStringLiteral("Неверное значение \"1x\" в поле \"Параметры, Адрес\""));
 }
 
 NODRA_TEST(CodecErrorsTest)
 #include "codec_errors_test.moc"
+#include "base/conversion_error.h"

@@ -2,9 +2,10 @@
 
 #include "codes/code_table.h"
 #include "config/codec.h"
-#include "config/conversion.h"
+#include "base/conversion_error.h"
+#include "base/hex.h"
 #include "config/defaults.h"
-#include "config/win1251.h"
+#include "base/win1251.h"
 #include "test_registry.h"
 
 #include <QTest>
@@ -30,7 +31,7 @@ void DefaultsTest::factoryImageIsComplete()
         const bool panelOnly = info.address == block::kFirmwareVersion || info.address == block::kOperatingTime
                                || QList<int>{0x0361, 0x0371, 0x0381, 0x0391}.contains(info.address);
         QCOMPARE(text.isEmpty(), panelOnly);
-        QVERIFY2(IsHexBytes(text), qPrintable(AddressText(info.address)));
+        QVERIFY2(nodra::base::IsHexBytes(text), qPrintable(AddressText(info.address)));
         // Telephone numbers and passwords hold only their characters; the
         // other blocks their full length.
         const bool telephone = info.address == block::kTelephone1 || info.address == block::kTelephone2;
@@ -58,7 +59,7 @@ void DefaultsTest::factoryTexts()
     QFETCH(int, address);
     QFETCH(QString, text);
     const QByteArray bytes = QByteArray::fromHex(FactoryImage().block(address).toLatin1());
-    QCOMPARE(DecodeWin1251(bytes.left(bytes.indexOf('\0'))), text);
+    QCOMPARE(nodra::base::DecodeWin1251(bytes.left(bytes.indexOf('\0'))), text);
 }
 
 void DefaultsTest::startupStateDiffersFromTheImageWhereTheStartupSaysSo()

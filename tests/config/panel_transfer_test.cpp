@@ -9,6 +9,7 @@
 #include "link/frame.h"
 #include "link/transactions.h"
 #include "panel_bench.h"
+#include "session/operations.h"
 #include "test_registry.h"
 
 #include <QTest>
@@ -102,8 +103,6 @@ using FormChange = std::function<void(FormState&)>;
 Q_DECLARE_METATYPE(Setup)
 Q_DECLARE_METATYPE(std::function<void(sim::Faults&)>)
 Q_DECLARE_METATYPE(FormChange)
-Q_DECLARE_METATYPE(ReadAllResult::Outcome)
-Q_DECLARE_METATYPE(WriteAllResult::Outcome)
 
 class PanelTransferTest : public QObject {
     Q_OBJECT
@@ -134,8 +133,8 @@ void PanelTransferTest::readAllStoresEveryBlock()
     giveThePanelItsOwnSettings(bench.panel);
     ConfigImage image = imageNotFromThePanel();
 
-    const ReadAllResult result = ReadAll(bench.link, bench.view, image);
-    QCOMPARE(result.outcome, ReadAllResult::Outcome::Read);
+    const base::Done result = ReadAll(bench.link, bench.view, image);
+    QCOMPARE(result.outcome, base::Outcome::Succeeded);
     QCOMPARE(bench.frames(), 40);
     for (int i = 0; i < 40; ++i) {
         const ReadUnit& unit = ReadUnits()[size_t(i)];
@@ -178,13 +177,13 @@ void PanelTransferTest::readAllDecodesOnlyAfterTheConfirmation()
     bench.panel.memory().writeHex(sim::Area::Eeprom, block::kPanelAddress, QStringLiteral("0C"));
     bench.panel.memory().writeHex(sim::Area::Eeprom, block::kNumberPause, QStringLiteral("07"));
     StartupState startup = Startup();
+    bench.session.image() = startup.image;
     const FormState before = startup.form;
     ConfirmingView view;
     view.form = &startup.form;
 
-    const ReadAllResult result = ReadAllIntoForm(bench.link, view, startup.image, startup.form);
-    QCOMPARE(result.outcome, ReadAllResult::Outcome::Read);
-    QVERIFY(result.decoded && result.decoded->ok());
+    const base::Done result = session::ReadAll(bench.session, view, startup.form);
+    QCOMPARE(result.outcome, base::Outcome::Succeeded);
     QVERIFY(view.atConfirmation == before);
     QCOMPARE(startup.form.parameters.panelAddress, QStringLiteral("012"));
     QCOMPARE(startup.form.numbers.numberPause, QStringLiteral("07"));
@@ -197,11 +196,11 @@ void PanelTransferTest::readAllDecodesOnlyAfterTheConfirmation()
 void PanelTransferTest::readAllFailures_data()
 {
     QTest::addColumn<Setup>("setup");
-    QTest::addColumn<ReadAllResult::Outcome>("outcome");
+    QTest::addColumn<base::Outcome>("outcome");
     QTest::addColumn<int>("frames");
     QTest::addColumn<int>("unitsStored");  // the first units that hold the panel's bytes
     QTest::addColumn<QStringList>("messages");
-    using Outcome = ReadAllResult::Outcome;
+    using Outcome = base::Outcome;
     const QStringList noReply = {error(kReadFailed, kCheckPort)};
 
     QTest::newRow("no panel: three tries of the first read")
@@ -233,8 +232,8 @@ void PanelTransferTest::readAllFailures_data()
                b.panel.faults().delayMs = 100;
            })
         << Outcome::Failed << 8 << 5 << noReply;
-    QTest::newRow("port missing") << Setup([](test::PanelBench& b) { b.port.setPresent(false); })
-                                  << Outcome::PortFailed << 0 << 0 << QStringList{error(QString(), kReadFailed)};
+    QTest::newRow("port missing: with the port's text") << Setup([](test::PanelBench& b) { b.port.setPresent(false); })
+                                  << Outcome::Failed << 0 << 0 << QStringList{error(kReadFailed, link::kPortMissing)};
     QTest::newRow("another operation holds the link")
         << Setup([](test::PanelBench& b) { b.link.setOperationRunning(true); }) << Outcome::NotStarted << 0 << 0
         << QStringList();
@@ -245,27 +244,25 @@ void PanelTransferTest::readAllFailures_data()
 void PanelTransferTest::readAllFailures()
 {
     QFETCH(Setup, setup);
-    QFETCH(ReadAllResult::Outcome, outcome);
+    QFETCH(base::Outcome, outcome);
     QFETCH(int, frames);
     QFETCH(int, unitsStored);
     QFETCH(QStringList, messages);
     test::PanelBench bench;
     setup(bench);
-    ConfigImage image = imageNotFromThePanel();
+    bench.session.image() = imageNotFromThePanel();
+    const ConfigImage& image = bench.session.image();
     FormState form = Startup().form;
     const FormState before = form;
 
-    const ReadAllResult result = ReadAllIntoForm(bench.link, bench.view, image, form);
+    const base::Done result = session::ReadAll(bench.session, bench.view, form);
     QCOMPARE(result.outcome, outcome);
     QCOMPARE(bench.frames(), frames);
     QCOMPARE(messagesOf(bench.view), messages);
-    QVERIFY(!result.decoded);
     QVERIFY(form == before);
     QVERIFY(!bench.port.isOpen());
     QVERIFY(!bench.view.busyShown);
     QVERIFY(!bench.link.cancelToken().isRequested());
-    if (outcome == ReadAllResult::Outcome::PortFailed)
-        QCOMPARE(result.portError, link::kPortMissing);
     std::vector<int> fromPanel;
     for (int i = 0; i < unitsStored; ++i)
         for (int address : ReadUnits()[size_t(i)].blocks)
@@ -281,19 +278,19 @@ using LineFault = std::function<void(sim::Faults&)>;
 void PanelTransferTest::readAllOnAFaultyLine_data()
 {
     QTest::addColumn<LineFault>("fault");
-    QTest::addColumn<ReadAllResult::Outcome>("outcome");
-    using Outcome = ReadAllResult::Outcome;
+    QTest::addColumn<base::Outcome>("outcome");
+    using Outcome = base::Outcome;
     const auto lateFrom = [](int request, int ms) {
         return LineFault([=](sim::Faults& f) {
             f.delayFrom = request;
             f.delayMs = ms;
         });
     };
-    QTest::newRow("50 ms late: within the read time-out") << lateFrom(1, 50) << Outcome::Read;
+    QTest::newRow("50 ms late: within the read time-out") << lateFrom(1, 50) << Outcome::Succeeded;
     QTest::newRow("100 ms late from the sixth request on") << lateFrom(6, 100) << Outcome::Failed;
     // The reply to the first try comes during the second: slow, but every block right.
-    QTest::newRow("300 ms late from the sixth request on") << lateFrom(6, 300) << Outcome::Read;
-    QTest::newRow("420 ms late from the first piece of the codes on") << lateFrom(36, 420) << Outcome::Read;
+    QTest::newRow("300 ms late from the sixth request on") << lateFrom(6, 300) << Outcome::Succeeded;
+    QTest::newRow("420 ms late from the first piece of the codes on") << lateFrom(36, 420) << Outcome::Succeeded;
     QTest::newRow("600 ms late from the sixth request on") << lateFrom(6, 600) << Outcome::Failed;
     QTest::newRow("late from the first piece of the codes on") << lateFrom(36, 200) << Outcome::Failed;
     QTest::newRow("replies one byte longer") << LineFault([](sim::Faults& f) { f.readDataDelta = 1; })
@@ -307,15 +304,15 @@ void PanelTransferTest::readAllOnAFaultyLine_data()
 void PanelTransferTest::readAllOnAFaultyLine()
 {
     QFETCH(LineFault, fault);
-    QFETCH(ReadAllResult::Outcome, outcome);
+    QFETCH(base::Outcome, outcome);
     test::PanelBench bench;
     giveThePanelItsOwnSettings(bench.panel);
     fault(bench.panel.faults());
     ConfigImage image = imageNotFromThePanel();
 
-    const ReadAllResult result = ReadAll(bench.link, bench.view, image);
+    const base::Done result = ReadAll(bench.link, bench.view, image);
     QCOMPARE(result.outcome, outcome);
-    if (outcome == ReadAllResult::Outcome::Read) {
+    if (outcome == base::Outcome::Succeeded) {
         QCOMPARE(messagesOf(bench.view), QStringList{QStringLiteral("3||Установки успешно прочитаны")});
         for (const BlockInfo& info : Blocks())
             if (info.readUnit != kNone)
@@ -334,7 +331,7 @@ void PanelTransferTest::writeAllSendsEveryUnitThenRestarts()
     startup.form.numbers.numberPause = QStringLiteral("9");
 
     const WriteAllResult result = WriteAll(bench.link, bench.view, startup.form, startup.image);
-    QCOMPARE(result.outcome, WriteAllResult::Outcome::Written);
+    QCOMPARE(result.outcome, base::Outcome::Succeeded);
     QCOMPARE(startup.image.block(block::kNumberPause), QStringLiteral("09"));  // encoded first
     QCOMPARE(bench.frames(), 56);
     for (int i = 0; i < 55; ++i) {
@@ -388,7 +385,7 @@ void PanelTransferTest::writeAllMovesTheLink()
     change(startup.form);
 
     const WriteAllResult result = WriteAll(bench.link, bench.view, startup.form, startup.image);
-    QCOMPARE(result.outcome, WriteAllResult::Outcome::Written);
+    QCOMPARE(result.outcome, base::Outcome::Succeeded);
     QCOMPARE(bench.frames(), 56);
     for (const QByteArray& frame : bench.port.written())
         QCOMPARE(frameAddress(frame), QStringLiteral("00"));
@@ -403,7 +400,7 @@ void PanelTransferTest::writeAllMovesTheLink()
 
     const int before = bench.frames();
     ConfigImage image;
-    QCOMPARE(ReadAll(bench.link, bench.view, image).outcome, ReadAllResult::Outcome::Read);
+    QCOMPARE(ReadAll(bench.link, bench.view, image).outcome, base::Outcome::Succeeded);
     QCOMPARE(frameAddress(bench.port.written()[before]), address);
 }
 
@@ -411,10 +408,10 @@ void PanelTransferTest::writeAllFailures_data()
 {
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<FormChange>("change");
-    QTest::addColumn<WriteAllResult::Outcome>("outcome");
+    QTest::addColumn<base::Outcome>("outcome");
     QTest::addColumn<int>("frames");
     QTest::addColumn<QStringList>("messages");
-    using Outcome = WriteAllResult::Outcome;
+    using Outcome = base::Outcome;
     const Setup none = [](test::PanelBench&) {};
     const FormChange unchanged = [](FormState&) {};
     const QStringList failed = {error(kWriteFailed, QString())};
@@ -436,11 +433,12 @@ void PanelTransferTest::writeAllFailures_data()
         << failed;
     QTest::newRow("no panel") << Setup([](test::PanelBench& b) { b.panel.faults().noAnswer = true; }) << unchanged
                               << Outcome::Failed << 3 << failed;
-    QTest::newRow("port missing") << Setup([](test::PanelBench& b) { b.port.setPresent(false); }) << unchanged
-                                  << Outcome::PortFailed << 0 << failed;
+    QTest::newRow("port missing: with the port's text")
+        << Setup([](test::PanelBench& b) { b.port.setPresent(false); }) << unchanged << Outcome::Failed << 0
+        << QStringList{error(kWriteFailed, link::kPortMissing)};
     QTest::newRow("a field that cannot be encoded: nothing sent")
         << none << FormChange([](FormState& f) { f.parameters.pollPeriod = QStringLiteral("1x"); })
-        << Outcome::NotEncoded << 0
+        << Outcome::Refused << 0
         << QStringList{error(kWriteFailed,
                              QStringLiteral("Неверное значение \"1x\" в поле \"Параметры, Максимальный период опроса\""))};
     QTest::newRow("another operation holds the link")
@@ -454,7 +452,7 @@ void PanelTransferTest::writeAllFailures()
 {
     QFETCH(Setup, setup);
     QFETCH(FormChange, change);
-    QFETCH(WriteAllResult::Outcome, outcome);
+    QFETCH(base::Outcome, outcome);
     QFETCH(int, frames);
     QFETCH(QStringList, messages);
     test::PanelBench bench;
@@ -467,7 +465,6 @@ void PanelTransferTest::writeAllFailures()
     QCOMPARE(result.outcome, outcome);
     QCOMPARE(bench.frames(), frames);
     QCOMPARE(messagesOf(bench.view), messages);
-    QCOMPARE(result.partial, messages == QStringList{error(kWriteFailed, kMaybePartial)});
     for (const QByteArray& frame : bench.port.written())
         QCOMPARE(frameCommand(frame), QStringLiteral("02"));
     QVERIFY(!bench.port.isOpen());
@@ -478,8 +475,7 @@ void PanelTransferTest::writeAllFailures()
     QVERIFY(!bench.link.partialWrite().isMarked());
     QCOMPARE(bench.link.partialWrite().writtenBlocks(), 0);
     QVERIFY(!bench.link.cancelToken().isRequested());
-    if (outcome == WriteAllResult::Outcome::PortFailed)
-        QCOMPARE(result.portError, link::kPortMissing);
+    QVERIFY(!result.data);
 }
 
 void PanelTransferTest::writeAllRefusesAShiftingImage_data()
@@ -509,7 +505,7 @@ void PanelTransferTest::writeAllRefusesAShiftingImage()
     const QByteArray before = bench.panel.memory().area(sim::Area::Eeprom);
 
     const WriteAllResult result = WriteAll(bench.link, bench.view, startup.form, startup.image);
-    QCOMPARE(result.outcome, WriteAllResult::Outcome::Refused);
+    QCOMPARE(result.outcome, base::Outcome::Refused);
     QCOMPARE(bench.frames(), 0);
     QCOMPARE(messagesOf(bench.view), QStringList{error(kWriteFailed, message)});
     QVERIFY(bench.panel.memory().area(sim::Area::Eeprom) == before);
@@ -528,7 +524,7 @@ void PanelTransferTest::unansweredRestart()
     startup.form.parameters.panelBaud = 4;
 
     const WriteAllResult result = WriteAll(bench.link, bench.view, startup.form, startup.image);
-    QCOMPARE(result.outcome, WriteAllResult::Outcome::NotRestarted);
+    QCOMPARE(result.outcome, base::Outcome::Failed);
     QCOMPARE(bench.frames(), 55 + link::kRestartTries);
     QCOMPARE(messagesOf(bench.view), QStringList{error(QStringLiteral("Установки успешно записаны"),
                                                        QStringLiteral("Прибор не ответил на команду перезапуска"))});
@@ -539,7 +535,7 @@ void PanelTransferTest::unansweredRestart()
     QVERIFY(!bench.view.busyShown);
     // The panel did restart: it answers at its new address and speed.
     ConfigImage image;
-    QCOMPARE(ReadAll(bench.link, bench.view, image).outcome, ReadAllResult::Outcome::Read);
+    QCOMPARE(ReadAll(bench.link, bench.view, image).outcome, base::Outcome::Succeeded);
 }
 
 // What read-all brings in, decoded and encoded again, writes back the
@@ -550,10 +546,10 @@ void PanelTransferTest::readThenWriteLeavesThePanelAsItWas()
     giveThePanelItsOwnSettings(bench.panel);
     const QByteArray before = bench.panel.memory().area(sim::Area::Eeprom);
     StartupState startup = Startup();
+    bench.session.image() = startup.image;
 
-    QCOMPARE(ReadAllIntoForm(bench.link, bench.view, startup.image, startup.form).outcome,
-             ReadAllResult::Outcome::Read);
-    QCOMPARE(WriteAll(bench.link, bench.view, startup.form, startup.image).outcome, WriteAllResult::Outcome::Written);
+    QCOMPARE(session::ReadAll(bench.session, bench.view, startup.form).outcome, base::Outcome::Succeeded);
+    QCOMPARE(session::WriteAll(bench.session, bench.view, startup.form).outcome, base::Outcome::Succeeded);
     QCOMPARE(bench.frames(), 40 + 56);
     const QByteArray after = bench.panel.memory().area(sim::Area::Eeprom);
     for (int address = 0; address < sim::kMemorySize; ++address)
@@ -566,18 +562,18 @@ void PanelTransferTest::noSecondOperationWhileOneRuns()
     test::PanelBench bench;
     StartupState startup = Startup();
     ConfigImage other;
-    QList<ReadAllResult::Outcome> reads;
-    QList<codes::CodesWriteResult::Outcome> codeWrites;
+    QList<base::Outcome> reads;
+    QList<base::Outcome> codeWrites;
     test::RecordingView otherView;
     bench.link.setPump([&] {
         if (bench.frames() == 10 && reads.isEmpty()) {
             reads << ReadAll(bench.link, otherView, other).outcome;
-            codeWrites << codes::WriteCodes(bench.link, otherView, startup.form.codes, other).outcome;
+            codeWrites << codes::WriteCodes(bench.link, otherView, startup.form.codes).outcome;
         }
     });
-    QCOMPARE(WriteAll(bench.link, bench.view, startup.form, startup.image).outcome, WriteAllResult::Outcome::Written);
-    QCOMPARE(reads, QList<ReadAllResult::Outcome>{ReadAllResult::Outcome::NotStarted});
-    QCOMPARE(codeWrites, QList<codes::CodesWriteResult::Outcome>{codes::CodesWriteResult::Outcome::NotStarted});
+    QCOMPARE(WriteAll(bench.link, bench.view, startup.form, startup.image).outcome, base::Outcome::Succeeded);
+    QCOMPARE(reads, QList<base::Outcome>{base::Outcome::NotStarted});
+    QCOMPARE(codeWrites, QList<base::Outcome>{base::Outcome::NotStarted});
     QCOMPARE(bench.frames(), 56);
     QVERIFY(otherView.messages.isEmpty() && otherView.captions.isEmpty());
     QVERIFY(other == ConfigImage());

@@ -5,6 +5,9 @@
 #include "config/settings_file.h"
 #include "config_fixture.h"
 #include "file_bytes.h"
+#include "recording_view.h"
+#include "session/operations.h"
+#include "sim/sim_port.h"
 #include "test_registry.h"
 
 #include <QDir>
@@ -67,23 +70,31 @@ private Q_SLOTS:
 
 private:
     QString path(const QString& name) const { return dir_->filePath(name); }
+    // The one message the operation showed.
+    const RecordedMessage& message() const
+    {
+        Q_ASSERT(view_.messages.size() == 1);
+        return view_.messages[0];
+    }
     std::unique_ptr<QTemporaryDir> dir_;
+    RecordingView view_;
 };
 
 void SettingsFileTest::init()
 {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
+    view_ = RecordingView();
 }
 
 // "Сохранить" right after start-up writes exactly this file.
 void SettingsFileTest::savedRightAfterStartupMatchesTheGoldenFile()
 {
     StartupState startup = Startup();
-    const FileOutcome saved = SaveSettings(path("Nodra2Settings"), startup.form, startup.image);
-    QVERIFY(saved.ok);
-    QCOMPARE(saved.kind, nodra::link::MessageKind::Confirmation);
-    QCOMPARE(saved.message, QStringLiteral("Установки успешно сохранены"));
+    QVERIFY(SaveSettings(path("Nodra2Settings"), startup.form, startup.image, view_).succeeded());
+    QCOMPARE(view_.messages.size(), 1);
+    QCOMPARE(message().kind, nodra::link::MessageKind::Confirmation);
+    QCOMPARE(message().message, QStringLiteral("Установки успешно сохранены"));
     const QByteArray golden = ReadFileBytes(QStringLiteral(NODRA_CONFIG_DATA "/startup.cn2"));
     QCOMPARE(golden.count("\r\n"), 68);
     QCOMPARE(ReadFileBytes(path("Nodra2Settings.cn2")), golden);
@@ -106,13 +117,11 @@ void SettingsFileTest::everyFileBlockSurvivesSaveAndLoad()
     saved.setBlock(block::kObjectText, QString());
     saved.setBlock(block::kTelephone2, QStringLiteral("0102030f"));
     saved.setBlock(block::PasswordDigits(4), QStringLiteral("0909"));
-    QVERIFY(WriteSettingsFile(path("all.cn2"), saved).ok);
+    QVERIFY(WriteSettingsFile(path("all.cn2"), saved, view_).succeeded());
 
     ConfigImage loaded = ImageWith({"0080=3C", "0101=13", "0102=0004D2", "0361=55", "0371=56", "0381=57", "0391=58"});
     const ConfigImage before = loaded;
-    const FileOutcome outcome = ReadSettingsFile(path("all.cn2"), loaded);
-    QVERIFY(outcome.ok);
-    QCOMPARE(outcome.message, QStringLiteral("Установки успешно загружены"));
+    QCOMPARE(ReadSettingsFile(path("all.cn2"), loaded), std::nullopt);
     for (const BlockInfo& info : Blocks())
         QCOMPARE(loaded.block(info.address), info.inFile ? saved.block(info.address) : before.block(info.address));
 }
@@ -132,7 +141,7 @@ void SettingsFileTest::extensionIsAddedOnlyWhenMissing()
     QFETCH(QString, chosen);
     QFETCH(QString, written);
     StartupState startup = Startup();
-    QVERIFY(SaveSettings(path(chosen), startup.form, startup.image).ok);
+    QVERIFY(SaveSettings(path(chosen), startup.form, startup.image, view_).succeeded());
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{written});
 }
 
@@ -194,17 +203,19 @@ void SettingsFileTest::rejectedFilesChangeNothing()
     QFETCH(QString, headline);
     if (!bytes.isNull())
         QVERIFY(WriteFileBytes(path("bad.cn2"), bytes));
-    ConfigImage image = ImageWith({"0000=00", "0208=" + QString("1234").repeated(80)});
-    const ConfigImage before = image;
+    nodra::sim::SimPort port;
+    nodra::session::Session session(port);
+    session.image() = ImageWith({"0000=00", "0208=" + QString("1234").repeated(80)});
+    const ConfigImage before = session.image();
     FormState form = Startup().form;
     const FormState formBefore = form;
-    const OpenOutcome opened = OpenSettings(path("bad.cn2"), image, form);
-    QVERIFY(!opened.ok);
-    QVERIFY(!opened.accepted);
-    QCOMPARE(opened.kind, nodra::link::MessageKind::Error);
-    QCOMPARE(opened.message, message);
-    QCOMPARE(opened.headline, headline);
-    QVERIFY(image == before);
+    const auto opened = nodra::session::OpenSettings(session, path("bad.cn2"), view_, form);
+    QCOMPARE(opened.outcome, bytes.isNull() ? nodra::base::Outcome::Failed : nodra::base::Outcome::Refused);
+    QCOMPARE(view_.messages.size(), 1);
+    QCOMPARE(this->message().kind, nodra::link::MessageKind::Error);
+    QCOMPARE(this->message().message, message);
+    QCOMPARE(this->message().headline, headline);
+    QVERIFY(session.image() == before);
     QVERIFY(form == formBefore);
 }
 
@@ -239,7 +250,7 @@ void SettingsFileTest::acceptedOddities()
     QFETCH(QString, text);
     QVERIFY(WriteFileBytes(path("odd.cn2"), bytes));
     ConfigImage image;
-    QVERIFY(ReadSettingsFile(path("odd.cn2"), image).ok);
+    QCOMPARE(ReadSettingsFile(path("odd.cn2"), image), std::nullopt);
     QCOMPARE(image.block(address), text);
 }
 
@@ -248,14 +259,14 @@ void SettingsFileTest::saveThatCannotEncodeWritesNoFile()
 {
     StartupState startup = Startup();
     startup.form.numbers.numberPause.clear();
-    const FileOutcome saved = SaveSettings(path("site"), startup.form, startup.image);
-    QVERIFY(!saved.ok);
-    QCOMPARE(saved.kind, nodra::link::MessageKind::Error);
-    QCOMPARE(saved.message, QStringLiteral("Неверное значение \"\" в поле \"Номера, Пауза между номерами\""));
+    QCOMPARE(SaveSettings(path("site"), startup.form, startup.image, view_).outcome, nodra::base::Outcome::Refused);
+    QCOMPARE(message().kind, nodra::link::MessageKind::Error);
+    QCOMPARE(message().message, QStringLiteral("Неверное значение \"\" в поле \"Номера, Пауза между номерами\""));
     QVERIFY(QDir(dir_->path()).isEmpty());
-    const FileOutcome nowhere = WriteSettingsFile(path("no/such/folder/site.cn2"), startup.image);
-    QVERIFY(!nowhere.ok);
-    QCOMPARE(nowhere.kind, nodra::link::MessageKind::Error);
+    view_ = RecordingView();
+    QCOMPARE(WriteSettingsFile(path("no/such/folder/site.cn2"), startup.image, view_).outcome,
+             nodra::base::Outcome::Failed);
+    QCOMPARE(message().kind, nodra::link::MessageKind::Error);
 }
 
 // "Сохранить" onto a full disk: the file saved last time stays byte for
@@ -263,49 +274,59 @@ void SettingsFileTest::saveThatCannotEncodeWritesNoFile()
 void SettingsFileTest::saveOntoAFullDiskKeepsTheOldFile()
 {
     StartupState startup = Startup();
-    QVERIFY(SaveSettings(path("site"), startup.form, startup.image).ok);
+    QVERIFY(SaveSettings(path("site"), startup.form, startup.image, view_).succeeded());
     const QByteArray old = ReadFileBytes(path("site.cn2"));
     startup.form.numbers.numberPause = QStringLiteral("9");
-    FileOutcome saved;
+    view_ = RecordingView();
+    nodra::base::Done saved;
     {
         const FileSizeLimit full(old.size() / 2);
-        saved = SaveSettings(path("site"), startup.form, startup.image);
+        saved = SaveSettings(path("site"), startup.form, startup.image, view_);
     }
-    QVERIFY(!saved.ok);
-    QCOMPARE(saved.kind, nodra::link::MessageKind::Error);
-    QCOMPARE(saved.headline, QStringLiteral("Не удалось сохранить установки"));
-    QVERIFY2(saved.message.startsWith(path("site.cn2") + QStringLiteral(": ")), qPrintable(saved.message));
+    QCOMPARE(saved.outcome, nodra::base::Outcome::Failed);
+    QCOMPARE(message().kind, nodra::link::MessageKind::Error);
+    QCOMPARE(message().headline, QStringLiteral("Не удалось сохранить установки"));
+    QVERIFY2(message().message.startsWith(path("site.cn2") + QStringLiteral(": ")), qPrintable(message().message));
     QCOMPARE(ReadFileBytes(path("site.cn2")), old);
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("site.cn2")});
 }
 
+// "Открыть" makes the file's panel address the current device address, and
+// the command column's address field follows.
 void SettingsFileTest::openDecodesAndSwitchesTheAddress()
 {
-    QVERIFY(WriteSettingsFile(path("panel.cn2"), ImageWith({"0084=0C", "0014=00"})).ok);
-    StartupState startup = Startup();
-    const OpenOutcome opened = OpenSettings(path("panel.cn2"), startup.image, startup.form);
-    QVERIFY(opened.ok);
-    QCOMPARE(opened.kind, nodra::link::MessageKind::Confirmation);
-    QCOMPARE(opened.message, QStringLiteral("Установки успешно загружены"));
-    QCOMPARE(opened.decoded.deviceAddress, std::optional<QString>(u"0C"_qs));
-    QCOMPARE(startup.form.parameters.panelAddress, QStringLiteral("012"));
-    QCOMPARE(startup.form.outputs.sirenOutput, false);
+    QVERIFY(WriteSettingsFile(path("panel.cn2"), ImageWith({"0084=0C", "0014=00"}), view_).succeeded());
+    view_ = RecordingView();
+    nodra::sim::SimPort port;
+    nodra::session::Session session(port);
+    session.image() = Startup().image;
+    FormState form = Startup().form;
+    QVERIFY(nodra::session::OpenSettings(session, path("panel.cn2"), view_, form).succeeded());
+    QCOMPARE(message().kind, nodra::link::MessageKind::Confirmation);
+    QCOMPARE(message().message, QStringLiteral("Установки успешно загружены"));
+    QCOMPARE(session.link().deviceAddress(), QStringLiteral("0C"));
+    QCOMPARE(view_.connections.size(), 1);
+    QCOMPARE(view_.connections[0].linkAddressText, QStringLiteral("012"));
+    QCOMPARE(form.parameters.panelAddress, QStringLiteral("012"));
+    QCOMPARE(form.outputs.sirenOutput, false);
 }
 
 // A file accepted but not decodable: the image holds the file, the form
 // what the decoding reached, and the installer sees the conversion's message.
 void SettingsFileTest::openStopsAtABlockThatCannotBeDecoded()
 {
-    StartupState startup = Startup();
-    QVERIFY(WriteSettingsFile(path("late.cn2"), ImageWith({"00A0=181800", "0000=00"})).ok);
-    const OpenOutcome late = OpenSettings(path("late.cn2"), startup.image, startup.form);
-    QVERIFY(late.accepted);
-    QVERIFY(!late.ok);
-    QCOMPARE(late.kind, nodra::link::MessageKind::Error);
-    QCOMPARE(late.message, late.decoded.error->message());
-    QCOMPARE(late.decoded.error->block, QStringLiteral("00A0"));
-    QCOMPARE(startup.image.block(0x00A0), QStringLiteral("181800"));
-    QCOMPARE(startup.form.outputs.fireRelay, false);
+    QVERIFY(WriteSettingsFile(path("late.cn2"), ImageWith({"00A0=181800", "0000=00"}), view_).succeeded());
+    view_ = RecordingView();
+    nodra::sim::SimPort port;
+    nodra::session::Session session(port);
+    session.image() = Startup().image;
+    FormState form = Startup().form;
+    QCOMPARE(nodra::session::OpenSettings(session, path("late.cn2"), view_, form).outcome,
+             nodra::base::Outcome::Failed);
+    QCOMPARE(message().kind, nodra::link::MessageKind::Error);
+    QVERIFY2(message().message.contains(QStringLiteral("00A0")), qPrintable(message().message));
+    QCOMPARE(session.image().block(0x00A0), QStringLiteral("181800"));
+    QCOMPARE(form.outputs.fireRelay, false);
 }
 
 NODRA_TEST(SettingsFileTest)

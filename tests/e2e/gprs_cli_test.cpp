@@ -91,13 +91,13 @@ void GprsCliTest::writeThenReadBack()
     const CliResult write = RunCli({u"gprs-write"_qs, site, u"--port"_qs, sim.terminal(), u"--baud"_qs, u"9600"_qs});
     QCOMPARE(write.exitCode, 0);
     // Progress as the panel operations show it, one line a step into a pipe.
-    QVERIFY2(write.err.startsWith(u"Запись настроек GPRS... 5%\n"_qs), qPrintable(write.err));
+    QVERIFY2(write.err.startsWith(u"Открыто успешно.\nЗапись настроек GPRS... 5%\n"_qs), qPrintable(write.err));
     QVERIFY(write.err.endsWith(u"Запись настроек GPRS... 100%\nЗаписано успешно.\n"_qs));
 
     const QString back = dir.filePath(u"back.ini"_qs);
     const CliResult read = RunCli({u"gprs-read"_qs, u"--out"_qs, back, u"--port"_qs, sim.terminal()});
     QCOMPARE(read.exitCode, 0);
-    QVERIFY(read.err.endsWith(u"Чтение настроек GPRS... 100%\nПрочитано успешно.\n"_qs));
+    QVERIFY(read.err.endsWith(u"Чтение настроек GPRS... 100%\nПрочитано успешно.\nСохранено успешно.\n"_qs));
     QCOMPARE(Contents(back), Contents(site));
     QVERIFY(sim.stop());
 }
@@ -110,7 +110,7 @@ void GprsCliTest::outdatedFirmwareIsReported()
         RunCli({u"gprs-read"_qs, u"--out"_qs, dir.filePath(u"old.ini"_qs), u"--port"_qs, sim.terminal()});
     QCOMPARE(read.exitCode, 0);
     QVERIFY(read.err.contains(u"%\nНеобходимо обновить программное обеспечение ППКП!\nЧтение настроек GPRS"_qs));
-    QVERIFY(read.err.endsWith(u"Прочитано успешно.\n"_qs));
+    QVERIFY(read.err.endsWith(u"Прочитано успешно.\nСохранено успешно.\n"_qs));
 }
 
 // Ctrl+C ends a write before its next try with its own message and status 1.
@@ -166,7 +166,7 @@ void GprsCliTest::failures()
     QCOMPARE(gprs::SaveCommunicatorSettings(refused, bad), QString());
     const CliResult write = RunCli({u"gprs-write"_qs, refused, u"--port"_qs, u"/dev/nodra-no-such-port"_qs});
     QCOMPARE(write.exitCode, 2);
-    QCOMPARE(write.err, u"Несоответствие количеству знаков в поле \"Точка доступа 1\"\n"_qs);
+    QCOMPARE(write.err, u"Открыто успешно.\nНесоответствие количеству знаков в поле \"Точка доступа 1\"\n"_qs);
 
     QCOMPARE(RunCli({u"gprs-write"_qs, dir.filePath(u"missing.ini"_qs)}).exitCode, 2);
     QCOMPARE(RunCli({u"gprs-read"_qs}).exitCode, 2);

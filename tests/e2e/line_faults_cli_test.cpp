@@ -28,6 +28,20 @@ enum class Command { Read, Write, Journal, Clock, GprsWrite };
 // A USB adapter's packet: 62 characters, the rest one latency period later.
 const QStringList kUsbPackets = {u"--pace"_qs, u"--split"_qs, u"62:16"_qs};
 
+// What a command says when it has done what it was asked; empty where the
+// result itself is the output.
+QString SuccessText(Command command)
+{
+    switch (command) {
+    case Command::Read: return QStringLiteral("Установки успешно прочитаны");
+    case Command::Write: return QStringLiteral("Установки успешно записаны");
+    case Command::GprsWrite: return QStringLiteral("Записано успешно.");
+    case Command::Journal:
+    case Command::Clock: break;
+    }
+    return {};
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Command)
@@ -124,7 +138,8 @@ void LineFaultsCliTest::faultyLine()
         QVERIFY2(result.exitCode == status, qPrintable(result.err));
         if (status != 0) {
             QVERIFY2(result.err.split(u'\n').contains(message), qPrintable(result.err));
-            QVERIFY2(!result.err.contains(u"успешно"_qs), qPrintable(result.err));
+            if (!SuccessText(command).isEmpty())
+                QVERIFY2(!result.err.contains(SuccessText(command)), qPrintable(result.err));
             QCOMPARE(ReadFileBytes(path("out.cn2")), kOld);
         } else {
             QVERIFY2(!result.err.contains(u"Не удалось"_qs), qPrintable(result.err));

@@ -46,7 +46,7 @@ void OpsCliTest::journalNewestFirstAndCleared()
                        u"2\tВход в меню пользователя 1\n"
                        u"1\tВключение питания прибора\n"_qs);
     QVERIFY(read.err.contains(u"Чтение журнала... 100%\n"_qs));
-    QVERIFY(read.err.endsWith(u"Журнал успешно прочитан\n"_qs));
+    QVERIFY(read.err.endsWith(u"Журнал успешно прочитан\nЖурнал сохранен\n"_qs));
     QFile file(csv);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
@@ -151,7 +151,7 @@ void OpsCliTest::failuresExitOne()
     const QStringList missing = {u"--port"_qs, u"/dev/nodra-no-such-port"_qs};
     result = RunCli(missing + QStringList{u"reset-sound"_qs});
     QCOMPARE(result.exitCode, 1);
-    QCOMPARE(result.err, u"Спроба відкрити неіснуючий СОМ-порт\n"_qs);
+    QCOMPARE(result.err, u"Не удалось сбросить звук\nСпроба відкрити неіснуючий СОМ-порт\n"_qs);
     result = RunCli(missing + QStringList{u"search"_qs});
     QCOMPARE(result.exitCode, 1);
     QVERIFY(result.err.endsWith(u"Не удалось определить прибор\nПроверте порт подключения\n"_qs));

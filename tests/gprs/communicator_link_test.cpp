@@ -150,7 +150,8 @@ void CommunicatorLinkTest::triesAndPausesOnThePortsClock()
 {
     test::GprsLine line;
     TracingPort port(line.port);
-    CommunicatorLink link(port, line.view, line.state.progress);
+    nodra::link::PanelLink panel(port);
+    CommunicatorLink link(panel, line.view, line.state.progress);
     line.port.open();
 
     line.panel.faults().answerFromTry = 3;

@@ -15,7 +15,8 @@ struct GprsLine {
     sim::SimPort port{&panel};
     RecordingView view;
     gprs::GprsState state;
-    gprs::CommunicatorLink link{port, view, state.progress};
+    link::PanelLink panelLink{port};
+    gprs::CommunicatorLink link{panelLink, view, state.progress};
 
     // The request bodies sent, in order (frames without ":", checksum and ";").
     QStringList bodies() const;

@@ -10,6 +10,7 @@
 
 using namespace nodra;
 using namespace nodra::gprs;
+using nodra::base::Outcome;
 
 namespace {
 
@@ -77,7 +78,7 @@ private Q_SLOTS:
     void readOnAFaultyLine_data();
     void readOnAFaultyLine();
     void portAt115200AfterASequence();
-    void missingPortReachesTheCaller();
+    void missingPortIsTold();
     void pulledAdapter_data();
     void pulledAdapter();
     void stopRequest_data();
@@ -90,7 +91,7 @@ void GprsSequencesTest::writeSendsEveryFieldInOrder()
     test::GprsLine line;
     QList<GprsProgress> shown;
     line.link.setProgressObserver([&](const GprsProgress& p) { shown << p; });
-    QCOMPARE(WriteCommunicatorSettings(line.link, line.portName(), line.state), Outcome::Done);
+    QCOMPARE(WriteCommunicatorSettings(line.link, line.portName(), line.state).outcome, Outcome::Succeeded);
     const QStringList expected = QStringList{u"0039"_qs, u"001200000F"_qs, u"0039"_qs} + kStartValueBodies;
     QCOMPARE(line.bodies(), expected);
     QCOMPARE(line.view.plainMessages, QStringList{kWriteDone});
@@ -106,11 +107,11 @@ void GprsSequencesTest::writeAndReadBackEveryField()
     test::GprsLine writer;
     GprsState sent = test::EveryFieldChanged();
     sent.checkConnection = sent.keepAliveEnabled = true;  // so that the period is stored
-    QCOMPARE(WriteCommunicatorSettings(writer.link, writer.portName(), sent), Outcome::Done);
+    QCOMPARE(WriteCommunicatorSettings(writer.link, writer.portName(), sent).outcome, Outcome::Succeeded);
 
     test::GprsLine reader;
     reader.panel.memory() = writer.panel.memory();
-    QCOMPARE(ReadCommunicatorSettings(reader.link, reader.portName(), reader.state), Outcome::Done);
+    QCOMPARE(ReadCommunicatorSettings(reader.link, reader.portName(), reader.state).outcome, Outcome::Succeeded);
     QCOMPARE(test::Fields(reader.state), test::Fields(sent));
     QCOMPARE(reader.view.plainMessages, QStringList{kReadDone});
     QCOMPARE(reader.state.progress, (GprsProgress{kReadProgressMaximum, 0}));
@@ -196,7 +197,7 @@ void GprsSequencesTest::writeRefusesBeforeAnyExchange()
     QFETCH(QString, message);
     test::GprsLine line;
     change(line.state);
-    QCOMPARE(WriteCommunicatorSettings(line.link, line.portName(), line.state), Outcome::Refused);
+    QCOMPARE(WriteCommunicatorSettings(line.link, line.portName(), line.state).outcome, Outcome::Refused);
     QCOMPARE(line.view.plainMessages, QStringList{message});
     QVERIFY(line.port.written().isEmpty());
     QVERIFY(!line.port.isOpen());
@@ -253,13 +254,13 @@ void GprsSequencesTest::connectionByte()
     line.state.checkConnection = checkConnection;
     line.state.keepAliveEnabled = keepAliveEnabled;
     line.state.keepAlivePeriod = period;
-    QCOMPARE(WriteCommunicatorSettings(line.link, line.portName(), line.state), Outcome::Done);
+    QCOMPARE(WriteCommunicatorSettings(line.link, line.portName(), line.state).outcome, Outcome::Succeeded);
     QVERIFY(line.bodies().contains(u"00020060"_qs + byte));
     QCOMPARE(Stored(line, sim::Area::Eeprom, address::kConnection, 1), byte);
 
     GprsState read;
-    CommunicatorLink link(line.port, line.view, read.progress);
-    QCOMPARE(ReadCommunicatorSettings(link, line.portName(), read), Outcome::Done);
+    CommunicatorLink link(line.panelLink, line.view, read.progress);
+    QCOMPARE(ReadCommunicatorSettings(link, line.portName(), read).outcome, Outcome::Succeeded);
     QCOMPARE(read.checkConnection, checkedAfterRead);
     QCOMPARE(read.keepAliveEnabled, enabledAfterRead);
     QCOMPARE(read.keepAlivePeriod, periodAfterRead);
@@ -297,13 +298,13 @@ void GprsSequencesTest::keepAliveSuffix()
 
     test::GprsLine line;
     Store(line, sim::Area::Eeprom, address::kKeepAlive, stored);
-    QCOMPARE(ReadCommunicatorSettings(line.link, line.portName(), line.state), Outcome::Done);
+    QCOMPARE(ReadCommunicatorSettings(line.link, line.portName(), line.state).outcome, Outcome::Succeeded);
     QCOMPARE(line.state.keepAliveMessage, message);
     QCOMPARE(line.state.keepAliveSuffix, suffix);
     if (written.isEmpty())
         return;  // the write refuses an empty or too long message
     line.state.accessPoints = {u"internet"_qs, u"internet"_qs};
-    QCOMPARE(WriteCommunicatorSettings(line.link, line.portName(), line.state), Outcome::Done);
+    QCOMPARE(WriteCommunicatorSettings(line.link, line.portName(), line.state).outcome, Outcome::Succeeded);
     QVERIFY2(line.bodies().contains(u"00020015"_qs + written), qPrintable(line.bodies().join(u' ')));
 }
 
@@ -311,11 +312,11 @@ void GprsSequencesTest::alternativeNumberAsDigits()
 {
     test::GprsLine line;
     line.state.alternativeNumber = u"A380"_qs;
-    QCOMPARE(WriteCommunicatorSettings(line.link, line.portName(), line.state), Outcome::Done);
+    QCOMPARE(WriteCommunicatorSettings(line.link, line.portName(), line.state).outcome, Outcome::Succeeded);
     QCOMPARE(line.bodies()[1], u"001200000A0308000F"_qs);
     GprsState read;
-    CommunicatorLink link(line.port, line.view, read.progress);
-    QCOMPARE(ReadCommunicatorSettings(link, line.portName(), read), Outcome::Done);
+    CommunicatorLink link(line.panelLink, line.view, read.progress);
+    QCOMPARE(ReadCommunicatorSettings(link, line.portName(), read).outcome, Outcome::Succeeded);
     QCOMPARE(read.alternativeNumber, u"A380"_qs);
     // Ten digits as the panel's manual gives them.
     line.state.alternativeNumber = u"0123456789"_qs;
@@ -347,9 +348,10 @@ void GprsSequencesTest::firmwareVersion()
     QFETCH(QStringList, messages);
     test::GprsLine line;
     line.panel.setFirmware(firmware);
-    const Outcome outcome = write ? WriteCommunicatorSettings(line.link, line.portName(), line.state)
-                                  : ReadCommunicatorSettings(line.link, line.portName(), line.state);
-    QCOMPARE(outcome, firmware.isEmpty() ? Outcome::Failed : Outcome::Done);
+    const Outcome outcome = (write ? WriteCommunicatorSettings(line.link, line.portName(), line.state)
+                                   : ReadCommunicatorSettings(line.link, line.portName(), line.state))
+                                .outcome;
+    QCOMPARE(outcome, firmware.isEmpty() ? Outcome::Failed : Outcome::Succeeded);
     QCOMPARE(line.view.plainMessages, messages);
 }
 
@@ -363,7 +365,7 @@ void GprsSequencesTest::unansweredProbeSkipsNumberAndProtocol()
     Store(line, sim::Area::Eeprom, address::kProtocol, u"20"_qs);
     Store(line, sim::Area::Communicator, address::kAlternativeNumber, u"0102030F"_qs);
     line.state.protocolIndex = 0;
-    QCOMPARE(ReadCommunicatorSettings(line.link, line.portName(), line.state), Outcome::Done);
+    QCOMPARE(ReadCommunicatorSettings(line.link, line.portName(), line.state).outcome, Outcome::Succeeded);
     QCOMPARE(line.view.plainMessages, (QStringList{kUpdateFirmware, kReadDone}));
     QCOMPARE(line.state.protocolIndex, 0);
     QCOMPARE(line.state.alternativeNumber, QString());  // emptied, not read
@@ -373,7 +375,7 @@ void GprsSequencesTest::unansweredProbeSkipsNumberAndProtocol()
 
     test::GprsLine writer;
     writer.panel.faults() = line.panel.faults();
-    QCOMPARE(WriteCommunicatorSettings(writer.link, writer.portName(), writer.state), Outcome::Done);
+    QCOMPARE(WriteCommunicatorSettings(writer.link, writer.portName(), writer.state).outcome, Outcome::Succeeded);
     QCOMPARE(writer.view.plainMessages, (QStringList{kUpdateFirmwareUk, kWriteDone}));
     QCOMPARE(writer.bodies().mid(5), QStringList{u"0039"_qs} + kStartValueBodies);
 }
@@ -385,7 +387,7 @@ void GprsSequencesTest::failedExchangeEndsTheSequence()
     test::GprsLine line;
     Store(line, sim::Area::Eeprom, address::kObject, u"0457"_qs);
     line.panel.faults().silentAfter = 5;  // probe, number, protocol, version, object
-    QCOMPARE(ReadCommunicatorSettings(line.link, line.portName(), line.state), Outcome::Failed);
+    QCOMPARE(ReadCommunicatorSettings(line.link, line.portName(), line.state).outcome, Outcome::Failed);
     QCOMPARE(line.view.plainMessages, QStringList{kExchangeFailedMessage});
     QCOMPARE(line.state.objectNumber, u"0457"_qs);
     QCOMPARE(line.state.keepAliveMessage, u"5000 180457"_qs);
@@ -397,7 +399,7 @@ void GprsSequencesTest::failedExchangeEndsTheSequence()
     test::GprsLine writer;
     Store(writer, sim::Area::Eeprom, address::kConnection, u"01"_qs);
     writer.panel.faults().silentAfter = 5;  // probe, number, version, protocol, object
-    QCOMPARE(WriteCommunicatorSettings(writer.link, writer.portName(), writer.state), Outcome::Failed);
+    QCOMPARE(WriteCommunicatorSettings(writer.link, writer.portName(), writer.state).outcome, Outcome::Failed);
     QCOMPARE(writer.view.plainMessages, QStringList{kExchangeFailedMessage});
     QCOMPARE(Stored(writer, sim::Area::Eeprom, address::kObject, 2), u"2222"_qs);
     QCOMPARE(Stored(writer, sim::Area::Eeprom, address::kConnection, 1), u"01"_qs);  // never written
@@ -409,7 +411,7 @@ void GprsSequencesTest::replyThatMakesNoSenseEndsTheRead()
 {
     test::GprsLine line;
     line.panel.faults().fixedReply = "x;";
-    QCOMPARE(ReadCommunicatorSettings(line.link, line.portName(), line.state), Outcome::Failed);
+    QCOMPARE(ReadCommunicatorSettings(line.link, line.portName(), line.state).outcome, Outcome::Failed);
     QCOMPARE(line.view.plainMessages,
              (QStringList{kUpdateFirmware, u"Неверные данные в ответе прибора: \"\""_qs}));
     QVERIFY(!line.port.isOpen());
@@ -432,10 +434,10 @@ void GprsSequencesTest::readOnAFaultyLine_data()
                                              << Outcome::Failed;
     QTest::newRow("replies one byte short") << LineFault([](sim::Faults& f) { f.readDataDelta = -1; })
                                             << Outcome::Failed;
-    QTest::newRow("300 ms late: within the pause and read") << lateFrom(1, 300) << Outcome::Done;
+    QTest::newRow("300 ms late: within the pause and read") << lateFrom(1, 300) << Outcome::Succeeded;
     // The reply to one try comes during a later one: slow, but every field right.
-    QTest::newRow("700 ms late from the server entries on") << lateFrom(14, 700) << Outcome::Done;
-    QTest::newRow("1500 ms late from the local ports on") << lateFrom(8, 1500) << Outcome::Done;
+    QTest::newRow("700 ms late from the server entries on") << lateFrom(14, 700) << Outcome::Succeeded;
+    QTest::newRow("1500 ms late from the local ports on") << lateFrom(8, 1500) << Outcome::Succeeded;
     QTest::newRow("3000 ms late from the local ports on: five tries are too few")
         << lateFrom(8, 3000) << Outcome::Failed;
 }
@@ -450,13 +452,13 @@ void GprsSequencesTest::readOnAFaultyLine()
     test::GprsLine writer;
     GprsState sent = test::EveryFieldChanged();
     sent.checkConnection = sent.keepAliveEnabled = true;
-    QCOMPARE(WriteCommunicatorSettings(writer.link, writer.portName(), sent), Outcome::Done);
+    QCOMPARE(WriteCommunicatorSettings(writer.link, writer.portName(), sent).outcome, Outcome::Succeeded);
 
     test::GprsLine reader;
     reader.panel.memory() = writer.panel.memory();
     fault(reader.panel.faults());
-    QCOMPARE(ReadCommunicatorSettings(reader.link, reader.portName(), reader.state), outcome);
-    if (outcome == Outcome::Done) {
+    QCOMPARE(ReadCommunicatorSettings(reader.link, reader.portName(), reader.state).outcome, outcome);
+    if (outcome == Outcome::Succeeded) {
         QCOMPARE(test::Fields(reader.state), test::Fields(sent));
         QCOMPARE(reader.view.plainMessages, QStringList{kReadDone});
     } else {
@@ -470,18 +472,19 @@ void GprsSequencesTest::portAt115200AfterASequence()
     test::GprsLine line;
     line.port.setBaudRate(57600);  // as the link speed list may show
     line.port.open();
-    QCOMPARE(ReadCommunicatorSettings(line.link, line.portName(), line.state), Outcome::Done);
+    QCOMPARE(ReadCommunicatorSettings(line.link, line.portName(), line.state).outcome, Outcome::Succeeded);
     QCOMPARE(line.port.baudRate(), 115200);
     QVERIFY(!line.port.isOpen());
 }
 
-// A port that cannot be opened is an error for the caller, before anything changes.
-void GprsSequencesTest::missingPortReachesTheCaller()
+// A port that cannot be opened ends the sequence with the port's reason,
+// before anything changes.
+void GprsSequencesTest::missingPortIsTold()
 {
     test::GprsLine line;
     line.port.setPresent(false);
-    QVERIFY_THROWS_EXCEPTION(link::PortError, ReadCommunicatorSettings(line.link, line.portName(), line.state));
-    QVERIFY(line.view.plainMessages.isEmpty());
+    QCOMPARE(ReadCommunicatorSettings(line.link, line.portName(), line.state).outcome, Outcome::Failed);
+    QCOMPARE(line.view.plainMessages, QStringList{link::kPortMissing});
     QCOMPARE(line.state.keepAliveMessage, u"5000 182222"_qs);  // nothing emptied
 }
 
@@ -506,8 +509,9 @@ void GprsSequencesTest::pulledAdapter()
         if (p.maximum > 0 && p.position == after)
             line.port.unplug();
     });
-    const Outcome outcome = write ? WriteCommunicatorSettings(line.link, line.portName(), line.state)
-                                  : ReadCommunicatorSettings(line.link, line.portName(), line.state);
+    const Outcome outcome = (write ? WriteCommunicatorSettings(line.link, line.portName(), line.state)
+                                   : ReadCommunicatorSettings(line.link, line.portName(), line.state))
+                                .outcome;
     QCOMPARE(outcome, Outcome::Failed);
     QVERIFY(!line.port.isOpen());
     QCOMPARE(line.state.progress.position, 0);
@@ -530,10 +534,14 @@ void GprsSequencesTest::stopRequest()
     QFETCH(bool, write);
     QFETCH(QString, message);
     test::GprsLine line;
-    line.link.setStopRequest([&] { return line.bodies().size() == 4; });
-    const Outcome outcome = write ? WriteCommunicatorSettings(line.link, line.portName(), line.state)
-                                  : ReadCommunicatorSettings(line.link, line.portName(), line.state);
-    QCOMPARE(outcome, Outcome::Failed);
+    line.panelLink.setPump([&] {
+        if (line.bodies().size() == 4)
+            line.panelLink.cancelToken().request();
+    });
+    const Outcome outcome = (write ? WriteCommunicatorSettings(line.link, line.portName(), line.state)
+                                   : ReadCommunicatorSettings(line.link, line.portName(), line.state))
+                                .outcome;
+    QCOMPARE(outcome, Outcome::Cancelled);
     QCOMPARE(line.bodies().size(), 4);
     QVERIFY(!line.port.isOpen());
     QCOMPARE(line.state.progress.position, 0);

@@ -1,7 +1,7 @@
 // The communicator settings file: its rows, its number rules, and what a
 // save keeps of a file made elsewhere.
 
-#include "config/win1251.h"
+#include "base/win1251.h"
 #include "gprs/settings_file.h"
 #include "file_bytes.h"
 #include "gprs_fixture.h"
@@ -18,7 +18,7 @@ namespace {
 
 QByteArray Lines(const QStringList& lines)
 {
-    return *nodra::config::EncodeWin1251(QString(lines.join(u"\r\n"_qs) + u"\r\n"_qs));
+    return *nodra::base::EncodeWin1251(QString(lines.join(u"\r\n"_qs) + u"\r\n"_qs));
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes)
@@ -218,7 +218,7 @@ void SettingsFileTest::saveKeepsWhatItDoesNotName()
     state.keepAliveEnabled = true;
     QCOMPARE(SaveCommunicatorSettings(path, state), QString());
 
-    const QStringList after = nodra::config::DecodeWin1251(ReadFile(path)).split(u"\r\n"_qs);
+    const QStringList after = nodra::base::DecodeWin1251(ReadFile(path)).split(u"\r\n"_qs);
     QCOMPARE(after.mid(0, 13), (QStringList{
                                    u"; made on the installer's laptop"_qs,
                                    u"[Объект]"_qs, u"Адрес=ул. Шевченко, 5"_qs, u""_qs,
@@ -272,7 +272,7 @@ void SettingsFileTest::textEditorsUtf8()
     const QString path = dir.filePath(u"edited.ini"_qs);
     WriteFile(path, bytes);
     QCOMPARE(SaveCommunicatorSettings(path, state), QString());
-    QVERIFY(ReadFile(path).contains(QByteArray(QByteArray("Text=") + *nodra::config::EncodeWin1251(accessPoint))));
+    QVERIFY(ReadFile(path).contains(QByteArray(QByteArray("Text=") + *nodra::base::EncodeWin1251(accessPoint))));
     GprsState again;
     QCOMPARE(LoadCommunicatorSettings(path, again), LoadOutcome::Loaded);
     QCOMPARE(again.accessPoints[1], accessPoint);

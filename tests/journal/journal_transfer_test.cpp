@@ -112,7 +112,7 @@ void JournalTransferTest::read()
     RecordingList list;
 
     const JournalReadResult result = ReadJournal(bench.link, bench.view, list);
-    QCOMPARE(result.outcome, pointer == 0 ? JournalReadResult::Outcome::Empty : JournalReadResult::Outcome::Read);
+    QCOMPARE(result.outcome, nodra::base::Outcome::Succeeded);
     QCOMPARE(bench.frames(), 10);
     QVERIFY(!bench.port.isOpen());
     QVERIFY(!bench.view.busyShown);
@@ -122,10 +122,10 @@ void JournalTransferTest::read()
     QCOMPARE(bench.view.messages[0].message, message);
     QCOMPARE(list.shown.size(), 1);
     QCOMPARE(list.shown[0].size(), rows);
-    QCOMPARE(result.rows, list.shown[0]);
+    QCOMPARE(result.data, list.shown[0]);
     for (const QString& spot : spots) {
         const QStringList parts = spot.split(u':');
-        const JournalRow& row = result.rows[parts[0].toInt() - 1];
+        const JournalRow& row = result.data[parts[0].toInt() - 1];
         QCOMPARE(row.number, parts[1].toInt());
         QCOMPARE(row.event, parts[2].toInt());
     }
@@ -140,11 +140,11 @@ void JournalTransferTest::rowsOfKnownAndUnknownEvents()
     RecordingList list;
     const JournalReadResult result = ReadJournal(bench.link, bench.view, list);
     const QList<JournalRow> expected = {known(4, 64), unknown(3, 84), unknown(2, 3), known(1, 4)};
-    QCOMPARE(result.rows, expected);
-    QCOMPARE(result.rows[3].name, QStringLiteral("Вход в меню пользователя 1"));
-    QCOMPARE(result.rows[3].colour, std::optional<Rgb>(Rgb{0, 128, 0}));
-    QCOMPARE(result.rows[2].name, QStringLiteral("Неизвестное событие (3)"));
-    QCOMPARE(result.rows[1].name, QStringLiteral("Неизвестное событие (84)"));
+    QCOMPARE(result.data, expected);
+    QCOMPARE(result.data[3].name, QStringLiteral("Вход в меню пользователя 1"));
+    QCOMPARE(result.data[3].colour, std::optional<Rgb>(Rgb{0, 128, 0}));
+    QCOMPARE(result.data[2].name, QStringLiteral("Неизвестное событие (3)"));
+    QCOMPARE(result.data[1].name, QStringLiteral("Неизвестное событие (84)"));
     QCOMPARE(bench.view.progress, QList<double>({0, 13, 25, 38, 50, 63, 75, 88, 100, 100}));
 }
 
@@ -188,14 +188,14 @@ void JournalTransferTest::readFailures()
     setup(bench);
     RecordingList list;
     const JournalReadResult result = ReadJournal(bench.link, bench.view, list);
-    QVERIFY(result.rows.isEmpty());
+    QVERIFY(result.data.isEmpty());
     QCOMPARE(bench.frames(), frames);
     QVERIFY(!bench.port.isOpen());
     QVERIFY(!bench.view.busyShown);
     QVERIFY(!bench.link.cancelToken().isRequested());
     QCOMPARE(list.shown, listEmptied ? QList<QList<JournalRow>>{{}} : QList<QList<JournalRow>>{});
     if (kind == 0) {
-        QCOMPARE(result.outcome, JournalReadResult::Outcome::Cancelled);
+        QCOMPARE(result.outcome, nodra::base::Outcome::Cancelled);
         QVERIFY(bench.view.messages.isEmpty());
         return;
     }
@@ -228,7 +228,7 @@ void JournalTransferTest::lateRepliesNeverShowOtherEvents()
     setJournal(clean.panel, 0, everyRecordKnown());
     setJournal(clean.panel, 7, everyRecordKnown());
     RecordingList cleanList;
-    const QList<JournalRow> expected = ReadJournal(clean.link, clean.view, cleanList).rows;
+    const QList<JournalRow> expected = ReadJournal(clean.link, clean.view, cleanList).data;
 
     test::PanelBench bench;
     setJournal(bench.panel, 7, everyRecordKnown());
@@ -236,8 +236,8 @@ void JournalTransferTest::lateRepliesNeverShowOtherEvents()
     bench.panel.faults().delayMs = lateMs;
     RecordingList list;
     const JournalReadResult result = ReadJournal(bench.link, bench.view, list);
-    QCOMPARE(result.outcome, read ? JournalReadResult::Outcome::Read : JournalReadResult::Outcome::Failed);
-    QCOMPARE(result.rows, read ? expected : QList<JournalRow>());
+    QCOMPARE(result.outcome, read ? nodra::base::Outcome::Succeeded : nodra::base::Outcome::Failed);
+    QCOMPARE(result.data, read ? expected : QList<JournalRow>());
 }
 
 // Records the panel got wrong never reach the list as numbers.
@@ -260,7 +260,7 @@ void JournalTransferTest::clearEmptiesPanelAndList()
     bench.panel.memory().writeHex(sim::Area::Ram, 0x0026, QStringLiteral("07"));
     bench.panel.memory().writeHex(sim::Area::Ram, 0x0032, QStringLiteral("09"));
     RecordingList list;
-    QCOMPARE(ClearJournal(bench.link, bench.view, list).outcome, JournalClearResult::Outcome::Cleared);
+    QCOMPARE(ClearJournal(bench.link, bench.view, list).outcome, nodra::base::Outcome::Succeeded);
     QCOMPARE(bench.frames(), 10);
     QCOMPARE(ramRecords(bench.panel), QStringLiteral("00").repeated(kRecordCount));
     QCOMPARE(bench.panel.memory().read(sim::Area::Ram, 0x0026, 1), QStringLiteral("00"));
@@ -273,7 +273,7 @@ void JournalTransferTest::clearEmptiesPanelAndList()
     QCOMPARE(bench.view.messages[0].kind, MessageKind::Confirmation);
     QCOMPARE(bench.view.messages[0].message, QStringLiteral("Журнал успешно очищен"));
 
-    QCOMPARE(ReadJournal(bench.link, bench.view, list).outcome, JournalReadResult::Outcome::Empty);
+    QCOMPARE(ReadJournal(bench.link, bench.view, list).outcome, nodra::base::Outcome::Succeeded);
     QCOMPARE(bench.view.messages.last().message, QStringLiteral("Журнал пуст"));
 }
 
@@ -293,8 +293,9 @@ void JournalTransferTest::clearFailures_data()
         << Setup([](test::PanelBench& b) { b.cancelAfterFrames(3); }) << 3 << 96 << "" << failed << true;
     QTest::newRow("the pointer write unanswered")
         << Setup([](test::PanelBench& b) { b.panel.faults().silentAfter = 9; }) << 10 << 256 << "" << failed << true;
-    QTest::newRow("port missing: nothing written, no busy window")
-        << Setup([](test::PanelBench& b) { b.port.setPresent(false); }) << 0 << 0 << "" << failed << false;
+    QTest::newRow("port missing: nothing written, no busy window, the port's text")
+        << Setup([](test::PanelBench& b) { b.port.setPresent(false); }) << 0 << 0 << failed << nodra::link::kPortMissing
+        << false;
     QTest::newRow("adapter pulled after two blocks: the port's own text")
         << Setup([](test::PanelBench& b) {
                b.link.setPump([&b] {
@@ -320,7 +321,7 @@ void JournalTransferTest::clearFailures()
     setJournal(bench.panel, 5, before);
     setup(bench);
     RecordingList list;
-    QVERIFY(ClearJournal(bench.link, bench.view, list).outcome != JournalClearResult::Outcome::Cleared);
+    QVERIFY(ClearJournal(bench.link, bench.view, list).outcome != nodra::base::Outcome::Succeeded);
     QCOMPARE(bench.frames(), frames);
     QCOMPARE(ramRecords(bench.panel), QStringLiteral("00").repeated(zeroedRecords) + before.mid(zeroedRecords * 2));
     QCOMPARE(bench.panel.memory().read(sim::Area::Ram, sim::address::kJournalPointer, 1), QStringLiteral("05"));

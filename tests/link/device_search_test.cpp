@@ -81,10 +81,10 @@ void DeviceSearchTest::found()
     startAt(bench);
 
     const SearchResult result = searchFor(bench, panelAddress, panelBaud);
-    QCOMPARE(result.outcome, SearchResult::Outcome::Found);
-    QCOMPARE(result.addressIndex, panelAddress);
-    QCOMPARE(result.baudIndex, baudIndex);
-    QCOMPARE(result.probes, probes);
+    QCOMPARE(result.outcome, nodra::base::Outcome::Succeeded);
+    QCOMPARE(result.data.addressIndex, panelAddress);
+    QCOMPARE(result.data.baudIndex, baudIndex);
+    QCOMPARE(result.data.probes, probes);
     QCOMPARE(bench.frames(), probes + 1);
     QCOMPARE(bench.link.deviceAddress(), QStringLiteral("%1").arg(panelAddress, 2, 16, QLatin1Char('0')).toUpper());
     QCOMPARE(bench.port.baudRate(), kBauds[baudIndex]);
@@ -150,7 +150,7 @@ void DeviceSearchTest::notFound()
     startAt(bench);
 
     const SearchResult result = SearchDevice(bench.link, bench.view);
-    QCOMPARE(result.outcome, SearchResult::Outcome::NotFound);
+    QCOMPARE(result.outcome, nodra::base::Outcome::Failed);
     QCOMPARE(bench.frames(), probes);
     QCOMPARE(bench.link.deviceAddress(), QStringLiteral("05"));
     QCOMPARE(bench.port.baudRate(), 38400);
@@ -178,7 +178,7 @@ void DeviceSearchTest::cancelledAtAddress100()
             bench.link.cancelToken().request();
     });
     const SearchResult result = SearchDevice(bench.link, bench.view);
-    QCOMPARE(result.outcome, SearchResult::Outcome::Cancelled);
+    QCOMPARE(result.outcome, nodra::base::Outcome::Cancelled);
     QCOMPARE(bench.frames(), 701);
     QCOMPARE(bench.link.deviceAddress(), QStringLiteral("05"));
     QCOMPARE(bench.port.baudRate(), 38400);
@@ -217,11 +217,11 @@ void DeviceSearchTest::latePanelIsNeverReportedElsewhere()
     test::PanelBench bench;
     bench.panel.faults().delayMs = lateMs;
     const SearchResult result = searchFor(bench, panelAddress, panelBaud);
-    if (result.outcome == SearchResult::Outcome::Found) {
-        QCOMPARE(result.addressIndex, panelAddress);
-        QCOMPARE(kBauds[result.baudIndex], panelBaud);
+    if (result.outcome == nodra::base::Outcome::Succeeded) {
+        QCOMPARE(result.data.addressIndex, panelAddress);
+        QCOMPARE(kBauds[result.data.baudIndex], panelBaud);
     }
-    QCOMPARE(result.outcome, found ? SearchResult::Outcome::Found : SearchResult::Outcome::NotFound);
+    QCOMPARE(result.outcome, found ? nodra::base::Outcome::Succeeded : nodra::base::Outcome::Failed);
 }
 
 // A click that reaches a button through the search's pumps does not start
@@ -230,14 +230,14 @@ void DeviceSearchTest::noOtherOperationStartsMeanwhile()
 {
     test::PanelBench bench;
     bench.panel.setAddress(1);
-    std::optional<ServiceResult> meanwhile;
+    std::optional<nodra::base::Done> meanwhile;
     bench.link.setPump([&] {
         if (!meanwhile && bench.frames() == 3)
             meanwhile = RunSoundReset(bench.link, bench.view);
     });
-    QCOMPARE(SearchDevice(bench.link, bench.view).outcome, SearchResult::Outcome::Found);
+    QCOMPARE(SearchDevice(bench.link, bench.view).outcome, nodra::base::Outcome::Succeeded);
     QVERIFY(meanwhile);
-    QCOMPARE(meanwhile->outcome, ServiceResult::Outcome::NotStarted);
+    QCOMPARE(meanwhile->outcome, nodra::base::Outcome::NotStarted);
     QCOMPARE(bench.frames(), 14);  // seven at 000, then 9600 to 115200 at 001, twice there
     QCOMPARE(bench.view.messages.size(), 1);
 }
@@ -255,7 +255,7 @@ void DeviceSearchTest::aMissWaitsOnlyForItsProbe()
         probesUs += kSearchAddresses * (requestUs + ReadTimeoutUs(kProbeLimit, baud));
     }
     const qint64 startUs = bench.port.clock().nowUs();
-    QCOMPARE(SearchDevice(bench.link, bench.view).outcome, SearchResult::Outcome::NotFound);
+    QCOMPARE(SearchDevice(bench.link, bench.view).outcome, nodra::base::Outcome::Failed);
     QCOMPARE(bench.frames(), kSearchProbes);
     QCOMPARE(bench.port.clock().nowUs() - startUs, probesUs);
 }

@@ -81,7 +81,7 @@ void LookTest::nothingClipped_data()
         return std::unique_ptr<QWidget>(std::make_unique<ui::AboutWindow>(&main));
     });
     QTest::newRow("Test window") << WindowMaker([](ui::MainWindow&, test::PanelBench& bench) {
-        return std::unique_ptr<QWidget>(std::make_unique<ui::TestWindow>(bench.link));
+        return std::unique_ptr<QWidget>(std::make_unique<ui::TestWindow>(bench.link, bench.view));
     });
 }
 

@@ -5,6 +5,7 @@
 #include "file_bytes.h"
 #include "other_states.h"
 #include "tabs_fixture.h"
+#include "recording_view.h"
 #include "test_registry.h"
 #include "ui/loop_window.h"
 
@@ -25,7 +26,8 @@ QByteArray OtherSettingsFile(const QString& path)
     startup.form.outputs = test::OtherOutputs();
     startup.form.users = test::OtherUsers();
     startup.form.numbers = test::OtherNumbers();
-    if (!config::SaveSettings(path, startup.form, startup.image).ok)
+    test::RecordingView view;
+    if (!config::SaveSettings(path, startup.form, startup.image, view).succeeded())
         return {};
     return test::ReadFileBytes(path);
 }
@@ -64,8 +66,8 @@ void SettingsChainTest::fileThroughTheTabsAndBack()
     // "Открыть": the file into the program's image, decoded into a copy of what the tabs show.
     test::TabsFixture fixture;
     config::FormState form = fixture.startup.form;
-    const config::OpenOutcome opened = config::OpenSettings(in, fixture.startup.image, form);
-    QVERIFY2(opened.ok, qPrintable(opened.message));
+    QCOMPARE(config::ReadSettingsFile(in, fixture.startup.image), std::nullopt);
+    QVERIFY(config::DecodeImage(fixture.startup.image, form).ok());
     for (ui::SettingsTab* tab : fixture.tabs())
         tab->loadForm(form);
     if (throughLoopWindow) {
@@ -86,7 +88,8 @@ void SettingsChainTest::fileThroughTheTabsAndBack()
     for (ui::SettingsTab* tab : fixture.tabs())
         tab->storeForm(stored);
     const QString out = dir.filePath(QStringLiteral("out.cn2"));
-    QVERIFY(config::SaveSettings(out, stored, fixture.startup.image).ok);
+    test::RecordingView view;
+    QVERIFY(config::SaveSettings(out, stored, fixture.startup.image, view).succeeded());
     QCOMPARE(test::ReadFileBytes(out), bytes);
 }
 

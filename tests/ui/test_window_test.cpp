@@ -29,7 +29,7 @@ private Q_SLOTS:
 void TestWindowTest::eepromRead()
 {
     test::PanelBench bench;
-    ui::TestWindow window(bench.link);
+    ui::TestWindow window(bench.link, bench.view);
     window.show();
     QCOMPARE(window.windowTitle(), QStringLiteral("Test"));
     // A screen reader names each field by its label.
@@ -60,7 +60,7 @@ void TestWindowTest::readFailureEmptiesField()
     QFETCH(bool, silent);
     test::PanelBench bench;
     bench.panel.faults().noAnswer = silent;
-    ui::TestWindow window(bench.link);
+    ui::TestWindow window(bench.link, bench.view);
     window.Edit1->setText(count);
     window.Edit2->setText(QStringLiteral("0000"));
     window.Edit3->setText(QStringLiteral("AABB"));
@@ -73,7 +73,7 @@ void TestWindowTest::ramRead()
 {
     test::PanelBench bench;
     bench.panel.memory().writeHex(Area::Ram, 0x0300, QStringLiteral("0A0B0C"));
-    ui::TestWindow window(bench.link);
+    ui::TestWindow window(bench.link, bench.view);
     window.Edit6->setText(QStringLiteral("03"));
     window.Edit7->setText(QStringLiteral("0300"));
     QTest::mouseClick(window.AdvGlowButton3, Qt::LeftButton);
@@ -85,7 +85,7 @@ void TestWindowTest::ramRead()
 void TestWindowTest::writes()
 {
     test::PanelBench bench;
-    ui::TestWindow window(bench.link);
+    ui::TestWindow window(bench.link, bench.view);
     window.Edit4->setText(QStringLiteral("0100"));
     window.Edit5->setText(QStringLiteral("1234"));
     QTest::mouseClick(window.AdvGlowButton2, Qt::LeftButton);
@@ -100,7 +100,7 @@ void TestWindowTest::writes()
 void TestWindowTest::restart()
 {
     test::PanelBench bench;
-    ui::TestWindow window(bench.link);
+    ui::TestWindow window(bench.link, bench.view);
     QCOMPARE(window.AdvGlowButton5->text(), QStringLiteral("Сброс Прибора"));
     QTest::mouseClick(window.AdvGlowButton5, Qt::LeftButton);
     QCOMPARE(bench.lastFrame(), link::BuildFrame(u"00", u"08", u""));
@@ -115,7 +115,7 @@ void TestWindowTest::portErrorInPlainBox()
 {
     test::PanelBench bench;
     bench.port.setPresent(false);
-    ui::TestWindow window(bench.link);
+    ui::TestWindow window(bench.link, bench.view);
     window.show();
     window.Edit1->setText(QStringLiteral("04"));
     window.Edit2->setText(QStringLiteral("0062"));

@@ -4,9 +4,11 @@
 // Exit status: 0 success, 1 the operation failed, 2 bad usage or bad input file.
 
 #include "app/cli/cli_view.h"
+#include "base/outcome.h"
 #include "config/defaults.h"
 #include "link/panel_link.h"
 #include "link/serial_port.h"
+#include "session/session.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,14 +30,16 @@ struct Options {
     QString pdf;                        // --pdf FILE
 };
 
-// What a command gets: its arguments, the options and the line to the panel.
+// What a command gets: its arguments, the options, and a session as a
+// window that has just started holds it, on the line to the panel.
 class Context {
 public:
     Context(const Options& options, QStringList args);
 
     const Options& options() const { return options_; }
     const QStringList& args() const { return args_; }
-    link::PanelLink& link() { return link_; }
+    session::Session& session() { return session_; }
+    link::PanelLink& link() { return session_.link(); }
     link::SerialPort& port() { return port_; }
     // What the panel sequences show goes to standard error.
     CliView& view() { return view_; }
@@ -53,11 +57,17 @@ private:
     Options options_;
     QStringList args_;
     link::SerialPort port_;
-    link::PanelLink link_;
+    session::Session session_{port_};
     QTextStream out_;
     QTextStream err_;
     CliView view_{err_};
 };
+
+// The exit status of an operation that has told its outcome: 0 succeeded,
+// 2 refused (bad input: nothing was sent or written), 1 anything else.
+int ExitFor(base::Outcome outcome);
+// The same for opening an input file: anything but success is bad input (2).
+int InputExit(base::Outcome outcome);
 
 using Run = int (*)(Context&);
 
@@ -119,9 +129,9 @@ bool NeedOut(Context& context, const QString& extension);
 // False (and why) when the file cannot be created there; asked before the
 // panel is, so that nothing is read for a file that cannot be written.
 bool CanCreate(Context& context, const QString& path);
-// Opens a settings file in a window that has just started; on failure tells
-// why and gives the exit status (2).
-std::optional<int> OpenInStartedWindow(Context& context, const QString& path, config::StartupState& startup);
+// Opens a settings file in a window that has just started, into `form`
+// (the start form); the exit status (2) when it fails.
+std::optional<int> OpenInStartedWindow(Context& context, const QString& path, config::FormState& form);
 
 // The whole panel to and from settings files, and the codes alone: "Прочитать
 // все" then "Сохранить" (--out), "Открыть" then "Записать все", "Открыть" on

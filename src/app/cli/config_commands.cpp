@@ -9,6 +9,7 @@
 #include "config/settings_file.h"
 #include "journal/event_table.h"
 #include "link/connection.h"
+#include "session/operations.h"
 
 namespace nodra::cli {
 
@@ -21,7 +22,10 @@ const QLocale kShowLocale(QLocale::Russian);
 
 class SettingsPrinter {
 public:
-    SettingsPrinter(QTextStream& out, const StartupState& state) : out_(out), form_(state.form), image_(state.image) {}
+    SettingsPrinter(QTextStream& out, const FormState& form, const ConfigImage& image)
+        : out_(out), form_(form), image_(image)
+    {
+    }
 
     int print()
     {
@@ -207,48 +211,38 @@ bool NeedOut(Context& context, const QString& extension)
     return false;
 }
 
-std::optional<int> OpenInStartedWindow(Context& context, const QString& path, StartupState& startup)
+std::optional<int> OpenInStartedWindow(Context& context, const QString& path, FormState& form)
 {
-    const OpenOutcome opened = OpenSettings(path, startup.image, startup.form);
-    if (opened.ok)
+    const base::Done opened = session::OpenSettings(context.session(), path, context.view(), form);
+    if (opened.succeeded())
         return std::nullopt;
-    context.view().showMessage(opened.kind, opened.headline, opened.message);
-    return kUsage;
+    return InputExit(opened.outcome);
 }
 
 int RunDefaults(Context& context)
 {
     if (!NeedOut(context, kSettingsExtension))
         return kUsage;
-    StartupState startup = Startup();
-    const FileOutcome saved = SaveSettings(context.options().out, startup.form, startup.image);
-    context.view().showMessage(saved.kind, saved.headline, saved.message);
-    return saved.ok ? kSuccess : kFailed;
+    const FormState& form = context.session().startForm();
+    return ExitFor(session::SaveSettings(context.session(), context.options().out, context.view(), form).outcome);
 }
 
 int RunResave(Context& context)
 {
     if (!NeedOut(context, kSettingsExtension))
         return kUsage;
-    StartupState startup = Startup();
-    if (const auto status = OpenInStartedWindow(context, context.args()[0], startup))
+    FormState form = context.session().startForm();
+    if (const auto status = OpenInStartedWindow(context, context.args()[0], form))
         return *status;
-    const EncodeResult encoded = EncodeForm(startup.form, startup.image);
-    if (!encoded.ok()) {
-        context.err() << encoded.error->message() << Qt::endl;
-        return kUsage;
-    }
-    const FileOutcome saved = WriteSettingsFile(WithExtension(context.options().out, kSettingsExtension), startup.image);
-    context.view().showMessage(saved.kind, saved.headline, saved.message);
-    return saved.ok ? kSuccess : kFailed;
+    return ExitFor(session::SaveSettings(context.session(), context.options().out, context.view(), form).outcome);
 }
 
 int RunShow(Context& context)
 {
-    StartupState startup = Startup();
-    if (const auto status = OpenInStartedWindow(context, context.args()[0], startup))
+    FormState form = context.session().startForm();
+    if (const auto status = OpenInStartedWindow(context, context.args()[0], form))
         return *status;
-    return SettingsPrinter(context.out(), startup).print();
+    return SettingsPrinter(context.out(), form, context.session().image()).print();
 }
 
 }  // namespace nodra::cli

@@ -5,7 +5,7 @@
 #include "app/cli/cli.h"
 
 #include "clock/clock_exchange.h"
-#include "config/whole_file.h"
+#include "journal/journal_csv.h"
 #include "journal/journal_transfer.h"
 #include "link/device_search.h"
 #include "link/service_commands.h"
@@ -21,35 +21,6 @@ volatile std::sig_atomic_t interrupted = 0;
 void OnInterrupt(int)
 {
     interrupted = 1;
-}
-
-int ExitFor(bool success)
-{
-    return success ? kSuccess : kFailed;
-}
-
-// One field of a comma-separated line, quoted when it has to be.
-QString CsvField(const QString& text)
-{
-    if (!text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('\n')))
-        return text;
-    return QLatin1Char('"') + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
-QString JournalCsv(const QList<journal::JournalRow>& rows)
-{
-    QString csv = QStringLiteral("№,Событие\n");
-    for (const journal::JournalRow& row : rows)
-        csv += QString::number(row.number) + QLatin1Char(',') + CsvField(row.name) + QLatin1Char('\n');
-    return csv;
-}
-
-int ServiceExit(Context& context, const link::ServiceResult& result)
-{
-    // The window shows nothing when the port fails; here the installer is told why.
-    if (result.outcome == link::ServiceResult::Outcome::PortFailed)
-        context.err() << result.portError << Qt::endl;
-    return ExitFor(result.outcome == link::ServiceResult::Outcome::Done);
 }
 
 }  // namespace
@@ -86,10 +57,9 @@ int RunSearch(Context& context)
         return kFailed;
     CancelOnInterrupt(context);
     const link::SearchResult result = link::SearchDevice(context.link(), context.view());
-    if (result.outcome != link::SearchResult::Outcome::Found)
-        return kFailed;
-    context.out() << link::SearchFoundText(result.addressIndex, result.baudIndex) << Qt::endl;
-    return kSuccess;
+    if (result.succeeded())
+        context.out() << link::SearchFoundText(result.data.addressIndex, result.data.baudIndex) << Qt::endl;
+    return ExitFor(result.outcome);
 }
 
 int RunJournal(Context& context)
@@ -103,18 +73,12 @@ int RunJournal(Context& context)
     CancelOnInterrupt(context);
     journal::JournalList list;
     const journal::JournalReadResult result = journal::ReadJournal(context.link(), context.view(), list);
-    using Outcome = journal::JournalReadResult::Outcome;
-    if (result.outcome != Outcome::Read && result.outcome != Outcome::Empty)
-        return kFailed;
-    for (const journal::JournalRow& row : result.rows)
+    if (!result.succeeded())
+        return ExitFor(result.outcome);
+    for (const journal::JournalRow& row : result.data)
         context.out() << row.number << '\t' << row.name << Qt::endl;
-    if (!csv.isEmpty()) {
-        if (const auto reason = config::SaveWholeFile(csv, JournalCsv(result.rows).toUtf8())) {
-            context.view().showMessage(link::MessageKind::Error, QStringLiteral("Не удалось сохранить журнал"),
-                                       *reason);
-            return kFailed;
-        }
-    }
+    if (!csv.isEmpty())
+        return ExitFor(journal::SaveJournalCsv(csv, result.data, context.view()).outcome);
     return kSuccess;
 }
 
@@ -124,8 +88,7 @@ int RunClearJournal(Context& context)
         return kFailed;
     CancelOnInterrupt(context);
     journal::JournalList list;
-    const auto result = journal::ClearJournal(context.link(), context.view(), list);
-    return ExitFor(result.outcome == journal::JournalClearResult::Outcome::Cleared);
+    return ExitFor(journal::ClearJournal(context.link(), context.view(), list).outcome);
 }
 
 int RunClockGet(Context& context)
@@ -134,10 +97,9 @@ int RunClockGet(Context& context)
         return kFailed;
     clock::ClockGroup group;
     const clock::ClockReadResult result = clock::ReadClock(context.link(), context.view(), group);
-    if (result.outcome != clock::ClockReadResult::Outcome::Read)
-        return kFailed;
-    context.out() << result.time.toString(QStringLiteral("HH:mm:ss")) << Qt::endl;
-    return kSuccess;
+    if (result.succeeded())
+        context.out() << result.data.toString(QStringLiteral("HH:mm:ss")) << Qt::endl;
+    return ExitFor(result.outcome);
 }
 
 int RunClockSet(Context& context)
@@ -158,21 +120,21 @@ int RunClockSet(Context& context)
     if (!context.preparePort())
         return kFailed;
     clock::ClockGroup group;
-    return ExitFor(clock::WriteClock(context.link(), context.view(), group, time) == clock::ClockWriteOutcome::Written);
+    return ExitFor(clock::WriteClock(context.link(), context.view(), group, time).outcome);
 }
 
 int RunResetSound(Context& context)
 {
     if (!context.preparePort())
         return kFailed;
-    return ServiceExit(context, link::RunSoundReset(context.link(), context.view()));
+    return ExitFor(link::RunSoundReset(context.link(), context.view()).outcome);
 }
 
 int RunResetDevice(Context& context)
 {
     if (!context.preparePort())
         return kFailed;
-    return ServiceExit(context, link::RunDeviceReset(context.link(), context.view()));
+    return ExitFor(link::RunDeviceReset(context.link(), context.view()).outcome);
 }
 
 }  // namespace nodra::cli

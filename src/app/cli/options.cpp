@@ -7,9 +7,11 @@
 namespace nodra::cli {
 
 Context::Context(const Options& options, QStringList args)
-    : options_(options), args_(std::move(args)), link_(port_), out_(stdout), err_(stderr)
+    : options_(options), args_(std::move(args)), out_(stdout), err_(stderr)
 {
-    link_.setDeviceAddress(options_.deviceAddress);
+    // No communicator start-up file: the commands start from the tab's own values.
+    session::Start(session_, QString(), view_);
+    session_.link().setDeviceAddress(options_.deviceAddress);
 }
 
 bool Context::preparePort()
@@ -39,6 +41,20 @@ bool Context::openPort()
         return false;
     }
     return true;
+}
+
+int ExitFor(base::Outcome outcome)
+{
+    switch (outcome) {
+    case base::Outcome::Succeeded: return kSuccess;
+    case base::Outcome::Refused: return kUsage;
+    default: return kFailed;
+    }
+}
+
+int InputExit(base::Outcome outcome)
+{
+    return outcome == base::Outcome::Succeeded ? kSuccess : kUsage;
 }
 
 bool CanCreate(Context& context, const QString& path)

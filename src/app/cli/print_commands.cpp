@@ -3,12 +3,11 @@
 
 #include "app/cli/cli.h"
 
-#include "codes/codes_file.h"
-#include "config/settings_file.h"
 #include "journal/journal_transfer.h"
 #include "reports/render.h"
 #include "reports/settings_report.h"
 #include "reports/table_reports.h"
+#include "session/operations.h"
 
 #include <QDate>
 #include <QSaveFile>
@@ -45,11 +44,11 @@ int RunPrintSettings(Context& context)
 {
     if (!NeedPdf(context))
         return kUsage;
-    config::StartupState startup = config::Startup();
-    if (const auto status = OpenInStartedWindow(context, context.args()[0], startup))
+    config::FormState form = context.session().startForm();
+    if (const auto status = OpenInStartedWindow(context, context.args()[0], form))
         return *status;
     const reports::SettingsReportResult built =
-        reports::BuildSettingsReport(startup.form, startup.image, kPrintLocale, QDate::currentDate());
+        reports::BuildSettingsReport(form, context.session().image(), kPrintLocale, QDate::currentDate());
     if (built.error) {
         context.err() << built.error->message() << Qt::endl;
         return kUsage;
@@ -61,14 +60,12 @@ int RunPrintCodes(Context& context)
 {
     if (!NeedPdf(context))
         return kUsage;
-    config::StartupState startup = config::Startup();
-    const config::FileOutcome loaded = codes::LoadCodesFile(context.args()[0], startup.form.codes, startup.image);
-    if (!loaded.ok) {
-        context.err() << loaded.message << Qt::endl;
-        return kUsage;
-    }
+    config::FormState form = context.session().startForm();
+    const base::Done loaded = session::OpenCodes(context.session(), context.args()[0], context.view(), form);
+    if (!loaded.succeeded())
+        return InputExit(loaded.outcome);
     reports::PrintTable table;
-    table.copyGrid(reports::CodeGridRows(startup.form.codes));
+    table.copyGrid(reports::CodeGridRows(form.codes));
     return WriteReport(context, reports::CodesReport(table, QDate::currentDate()));
 }
 
@@ -85,11 +82,10 @@ int RunPrintJournal(Context& context)
     CancelOnInterrupt(context);
     journal::JournalList list;
     const journal::JournalReadResult read = journal::ReadJournal(context.link(), context.view(), list);
-    using Outcome = journal::JournalReadResult::Outcome;
-    if (read.outcome != Outcome::Read && read.outcome != Outcome::Empty)
-        return kFailed;
+    if (!read.succeeded())
+        return ExitFor(read.outcome);
     reports::PrintTable table;
-    table.copyGrid(reports::JournalGridRows(read.rows));
+    table.copyGrid(reports::JournalGridRows(read.data));
     if (!reports::WritePdf(reports::JournalReport(table, QDate::currentDate()), pdf) || !pdf.commit())
         return CannotWrite(context);
     return kSuccess;

@@ -36,8 +36,8 @@ public:
     void showTime(const QTime& time) override;
 
 Q_SIGNALS:
-    void readClockRequested();                  // AdvGlowButton10 "Прочитать" (AOLButton6Click)
-    void writeClockRequested(const QTime& time);  // AdvGlowButton9 "Записать" (AOLButton5Click)
+    void readClockRequested();                  // AdvGlowButton10 "Прочитать"
+    void writeClockRequested(const QTime& time);  // AdvGlowButton9 "Записать"
 
 private:
     QTimeEdit* DateTimePicker1;

@@ -2,7 +2,7 @@
 // The "Коды" tab (TabSheet6): the event code table CodeGrid and its five
 // buttons. "Стандартные" and "Обнулить" change the codes and the test
 // message codes of the "Номера" tab, so the window applies them to the whole
-// form (codes/code_buttons.h); "Записать" is the codes write; "Открыть" and
+// form (config/code_buttons.h); "Записать" is the codes write; "Открыть" and
 // "Сохранить" ask for the codes file and hand it on.
 
 #include "codes/code_table.h"
@@ -28,8 +28,8 @@ public:
     EventCodeGrid* grid() const { return CodeGrid; }
 
 Q_SIGNALS:
-    void standardCodesRequested();  // AdvGlowButton16 "Стандартные": codes::ApplyStandardCodes
-    void zeroCodesRequested();      // AdvGlowButton15 "Обнулить": codes::ZeroCodes
+    void standardCodesRequested();  // AdvGlowButton16 "Стандартные": config::ApplyStandardCodes
+    void zeroCodesRequested();      // AdvGlowButton15 "Обнулить": config::ZeroCodes
     void writeCodesRequested();     // AdvGlowButton24 "Записать": the codes write
     // AdvGlowButton21 "Открыть": the codes file the installer chose.
     void openCodesRequested(const QString& path);

@@ -31,8 +31,8 @@ public:
     void showProgress(const gprs::GprsProgress& progress);
 
 Q_SIGNALS:
-    void readRequested();   // ButtonRead "Прочитать GPRS с прибора" (ButtonReadClick)
-    void writeRequested();  // ButtonWrite "Записать GPRS в прибор" (ButtonWriteClick)
+    void readRequested();   // ButtonRead "Прочитать GPRS с прибора"
+    void writeRequested();  // ButtonWrite "Записать GPRS в прибор"
     // PNGButton_Open / PNGButton_Save: the file the installer chose; the file
     // itself is that name in the program's folder (gprs::CommunicatorFilePath).
     void openRequested(const QString& chosen);

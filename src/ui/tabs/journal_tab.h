@@ -34,11 +34,11 @@ public:
     QTableWidget* grid() const { return StringGrid1; }
 
 Q_SIGNALS:
-    void readJournalRequested();   // AdvGlowButton2 "Прочитать журнал" (AOLButton4Click)
-    void clearJournalRequested();  // AdvGlowButton3 "Очистить журнал" (AOLButton7Click), after "Да"
+    void readJournalRequested();   // AdvGlowButton2 "Прочитать журнал"
+    void clearJournalRequested();  // AdvGlowButton3 "Очистить журнал", after "Да"
     // "Сохранить журнал": the CSV file chosen for rows().
     void saveJournalRequested(const QString& path);
-    void printJournalRequested();  // AdvGlowButton4 "Печать" (AOLButton8Click), hidden
+    void printJournalRequested();  // AdvGlowButton4 "Печать", hidden
     void testWindowRequested();    // Ctrl+T on StringGrid1: the Test window, not modal
 
 protected:

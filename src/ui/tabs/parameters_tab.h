@@ -40,9 +40,9 @@ public:
     ClockGroupBox* clockGroup() const { return TimeGroup; }
 
 Q_SIGNALS:
-    // The installer chose an entry of ComboBox13; the port is closed (ComboBox1Select).
+    // The installer chose an entry of ComboBox13; the port is closed.
     void panelBaudSelected(int index);
-    // Enter in Edit25 runs the command column's "ОК" (Button2Click), which takes Edit17.
+    // Enter in Edit25 runs the command column's "ОК", which takes Edit17.
     void addressConfirmed();
 
 private:

@@ -6,14 +6,14 @@
 #include "config/form_state.h"
 #include "config/image.h"
 
-namespace nodra::codes {
+namespace nodra::config {
 
 // "Стандартные": the default codes into block 0208 and the grid; both test
 // message codes (Edit18, Edit19) "1602".
-void ApplyStandardCodes(config::FormState& state, config::ConfigImage& image);
+void ApplyStandardCodes(FormState& state, ConfigImage& image);
 
 // "Обнулить": every code cell and both test message codes "0000". The image
 // keeps its codes until the next encoding.
-void ZeroCodes(config::FormState& state);
+void ZeroCodes(FormState& state);
 
-}  // namespace nodra::codes
+}  // namespace nodra::config

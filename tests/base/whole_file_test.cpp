@@ -2,7 +2,7 @@
 // it was and no temporary file behind; input files larger than any real one
 // are refused before they are read.
 
-#include "config/whole_file.h"
+#include "base/whole_file.h"
 #include "file_bytes.h"
 #include "test_registry.h"
 
@@ -10,10 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace nodra::config;
+using namespace nodra::base;
 using namespace nodra::test;
 
-Q_DECLARE_METATYPE(InputFile::Status)
+Q_DECLARE_METATYPE(nodra::base::InputFile::Status)
 
 class WholeFileTest : public QObject {
     Q_OBJECT
@@ -51,7 +51,7 @@ void WholeFileTest::failedSaveLeavesTheOldFile()
         std::optional<FileSizeLimit> full;
         if (limit >= 0)
             full.emplace(limit);
-        reason = SaveWholeFile(path, QByteArray(1000, 'A'));
+        reason = nodra::base::SaveWholeFile(path, QByteArray(1000, 'A'));
     }
     QVERIFY(reason);
     QVERIFY2(reason->startsWith(path + QStringLiteral(": ")) && reason->size() > path.size() + 2, qPrintable(*reason));
@@ -66,7 +66,7 @@ void WholeFileTest::saveReplacesTheFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("site.cn2"));
     QVERIFY(WriteFileBytes(path, "old"));
-    QCOMPARE(SaveWholeFile(path, "new\r\n"), std::nullopt);
+    QCOMPARE(nodra::base::SaveWholeFile(path, "new\r\n"), std::nullopt);
     QCOMPARE(ReadFileBytes(path), QByteArray("new\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("site.cn2")});
 }
@@ -74,28 +74,28 @@ void WholeFileTest::saveReplacesTheFile()
 void WholeFileTest::inputFileSize_data()
 {
     QTest::addColumn<qint64>("size");
-    QTest::addColumn<InputFile::Status>("status");
-    QTest::newRow("empty") << qint64(0) << InputFile::Status::Read;
-    QTest::newRow("1 MiB") << kMaxInputFileBytes << InputFile::Status::Read;
-    QTest::newRow("1 MiB and a byte") << kMaxInputFileBytes + 1 << InputFile::Status::TooLarge;
-    QTest::newRow("100 MB of line ends") << qint64(100'000'000) << InputFile::Status::TooLarge;
+    QTest::addColumn<nodra::base::InputFile::Status>("status");
+    QTest::newRow("empty") << qint64(0) << nodra::base::InputFile::Status::Read;
+    QTest::newRow("1 MiB") << nodra::base::kMaxInputFileBytes << nodra::base::InputFile::Status::Read;
+    QTest::newRow("1 MiB and a byte") << nodra::base::kMaxInputFileBytes + 1 << nodra::base::InputFile::Status::TooLarge;
+    QTest::newRow("100 MB of line ends") << qint64(100'000'000) << nodra::base::InputFile::Status::TooLarge;
 }
 
 // A file of 100 MB once took gigabytes of memory; now its size refuses it.
 void WholeFileTest::inputFileSize()
 {
     QFETCH(qint64, size);
-    QFETCH(InputFile::Status, status);
+    QFETCH(nodra::base::InputFile::Status, status);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.cn2"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QVERIFY(file.resize(size));  // sparse: no disk taken
     file.close();
-    const InputFile input = ReadInputFile(path);
+    const nodra::base::InputFile input = nodra::base::ReadInputFile(path);
     QCOMPARE(input.status, status);
-    QCOMPARE(input.bytes.size(), status == InputFile::Status::Read ? size : 0);
-    QCOMPARE(ReadInputFile(dir.filePath(QStringLiteral("none.cn2"))).status, InputFile::Status::CannotOpen);
+    QCOMPARE(input.bytes.size(), status == nodra::base::InputFile::Status::Read ? size : 0);
+    QCOMPARE(nodra::base::ReadInputFile(dir.filePath(QStringLiteral("none.cn2"))).status, nodra::base::InputFile::Status::CannotOpen);
 }
 
 // A device that never ends tells no size; it is refused after the limit.
@@ -103,7 +103,7 @@ void WholeFileTest::endlessInputIsRefused()
 {
     if (!QFile::exists(QStringLiteral("/dev/zero")))
         QSKIP("no /dev/zero here");
-    QCOMPARE(ReadInputFile(QStringLiteral("/dev/zero")).status, InputFile::Status::TooLarge);
+    QCOMPARE(nodra::base::ReadInputFile(QStringLiteral("/dev/zero")).status, nodra::base::InputFile::Status::TooLarge);
 }
 
 NODRA_TEST(WholeFileTest)

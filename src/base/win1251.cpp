@@ -1,8 +1,8 @@
-#include "config/win1251.h"
+#include "base/win1251.h"
 
 #include <array>
 
-namespace nodra::config {
+namespace nodra::base {
 
 namespace {
 
@@ -75,4 +75,4 @@ std::optional<QByteArray> EncodeWin1251(QStringView text)
     return bytes;
 }
 
-}  // namespace nodra::config
+}  // namespace nodra::base

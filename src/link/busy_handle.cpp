@@ -1,4 +1,4 @@
-#include "link/busy_window.h"
+#include "link/busy_handle.h"
 
 #include <algorithm>
 
@@ -6,14 +6,14 @@ namespace nodra::link {
 
 inline constexpr double kFullBar = 100.0;
 
-BusyWindow::BusyWindow(PanelLink& link, OperationView& view) : link_(link), view_(view) {}
+BusyHandle::BusyHandle(PanelLink& link, OperationView& view) : link_(link), view_(view) {}
 
-BusyWindow::~BusyWindow()
+BusyHandle::~BusyHandle()
 {
     close();
 }
 
-void BusyWindow::show(const QString& caption)
+void BusyHandle::show(const QString& caption)
 {
     link_.pump();
     view_.showBusy(caption);
@@ -22,17 +22,17 @@ void BusyWindow::show(const QString& caption)
     link_.cancelToken().clear();
 }
 
-void BusyWindow::setCaption(const QString& caption)
+void BusyHandle::setCaption(const QString& caption)
 {
     view_.setBusyCaption(caption);
 }
 
-void BusyWindow::setProgress(double percent)
+void BusyHandle::setProgress(double percent)
 {
     view_.setProgress(std::clamp(percent, 0.0, kFullBar));
 }
 
-void BusyWindow::close()
+void BusyHandle::close()
 {
     if (!shown_)
         return;
@@ -44,7 +44,7 @@ void BusyWindow::close()
 namespace {
 
 // Pumps; when a request is pending, ends the operation's use of the line.
-bool TakeRequest(BusyWindow& busy)
+bool TakeRequest(BusyHandle& busy)
 {
     PanelLink& link = busy.link();
     link.pump();
@@ -58,7 +58,7 @@ bool TakeRequest(BusyWindow& busy)
 
 }  // namespace
 
-bool CheckCancel(BusyWindow& busy)
+bool CheckCancel(BusyHandle& busy)
 {
     if (!TakeRequest(busy))
         return false;
@@ -68,23 +68,26 @@ bool CheckCancel(BusyWindow& busy)
     return true;
 }
 
-bool CancelRequested(BusyWindow& busy)
+bool CancelRequested(BusyHandle& busy)
 {
     return TakeRequest(busy);
 }
 
-RunningOperation::RunningOperation(PanelLink& link) : link_(link)
+RunningOperation::RunningOperation(PanelLink& link, OperationView& view) : link_(link), view_(view)
 {
     if (link_.operationRunning())
         return;
     link_.setOperationRunning(true);
     owner_ = true;
+    view_.operationBegins(link_.cancelToken());
 }
 
 RunningOperation::~RunningOperation()
 {
-    if (owner_)
-        link_.setOperationRunning(false);
+    if (!owner_)
+        return;
+    link_.setOperationRunning(false);
+    view_.operationEnds();
 }
 
 WrittenBlocks::WrittenBlocks(PanelLink& link) : partialWrite_(link.partialWrite())

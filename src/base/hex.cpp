@@ -1,6 +1,6 @@
-#include "config/conversion.h"
+#include "base/hex.h"
 
-namespace nodra::config {
+namespace nodra::base {
 
 namespace {
 
@@ -28,9 +28,14 @@ bool IsHexBytes(QStringView text)
     return text.size() % 2 == 0 && IsHexText(text);
 }
 
+QString HexDigits(quint32 value, int width)
+{
+    return QStringLiteral("%1").arg(value, width, 16, QLatin1Char('0')).toUpper();
+}
+
 QString HexByte(int value)
 {
-    return QStringLiteral("%1").arg(value & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+    return HexDigits(quint32(value) & 0xFF, 2);
 }
 
 std::optional<quint32> HexNumber(QStringView text)
@@ -47,6 +52,13 @@ std::optional<quint32> HexNumber(QStringView text)
     return ok ? std::optional<quint32>(value) : std::nullopt;
 }
 
+std::optional<int> HexByteValue(QStringView digits)
+{
+    if (digits.size() != 2 || !IsHexText(digits))
+        return std::nullopt;
+    return int(*HexNumber(digits));
+}
+
 QString Quoted(const QString& text)
 {
     if (text.size() <= kQuotedLength)
@@ -54,11 +66,4 @@ QString Quoted(const QString& text)
     return text.left(kQuotedLength) + QStringLiteral("…");
 }
 
-QString ConversionError::message() const
-{
-    if (!block.isEmpty())
-        return QStringLiteral("Неверное значение \"%1\" в блоке %2 (%3)").arg(Quoted(text), block, setting);
-    return QStringLiteral("Неверное значение \"%1\" в поле \"%2\"").arg(Quoted(text), setting);
-}
-
-}  // namespace nodra::config
+}  // namespace nodra::base

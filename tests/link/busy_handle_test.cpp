@@ -1,4 +1,4 @@
-#include "link/busy_window.h"
+#include "link/busy_handle.h"
 #include "link/transactions.h"
 #include "panel_bench.h"
 #include "test_registry.h"
@@ -16,7 +16,7 @@ enum class Taker { CancelCheck, JournalTest, Transaction };
 
 Q_DECLARE_METATYPE(Taker)
 
-class BusyWindowTest : public QObject {
+class BusyHandleTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void cancelRequestTaken_data();
@@ -31,7 +31,7 @@ private Q_SLOTS:
 // Who takes the installer's "Отмена" decides what is closed and whether a
 // partial write is marked: only the cancel check does, and only once write-all
 // has written a block.
-void BusyWindowTest::cancelRequestTaken_data()
+void BusyHandleTest::cancelRequestTaken_data()
 {
     QTest::addColumn<Taker>("taker");
     QTest::addColumn<int>("writtenBlocks");
@@ -44,7 +44,7 @@ void BusyWindowTest::cancelRequestTaken_data()
     QTest::newRow("transaction's own test never marks") << Taker::Transaction << 1 << "" << false;
 }
 
-void BusyWindowTest::cancelRequestTaken()
+void BusyHandleTest::cancelRequestTaken()
 {
     QFETCH(Taker, taker);
     QFETCH(int, writtenBlocks);
@@ -52,7 +52,7 @@ void BusyWindowTest::cancelRequestTaken()
     QFETCH(bool, closed);
     test::PanelBench bench;
     bench.port.open();
-    BusyWindow busy(bench.link, bench.view);
+    BusyHandle busy(bench.link, bench.view);
     busy.show(QStringLiteral("Запись установок..."));
     bench.link.partialWrite().setWrittenBlocks(writtenBlocks);
     bench.link.cancelToken().request();
@@ -72,13 +72,13 @@ void BusyWindowTest::cancelRequestTaken()
     QCOMPARE(busy.isShown(), !closed);
 }
 
-void BusyWindowTest::noRequestChangesNothing()
+void BusyHandleTest::noRequestChangesNothing()
 {
     test::PanelBench bench;
     bench.port.open();
     int pumps = 0;
     bench.link.setPump([&] { ++pumps; });
-    BusyWindow busy(bench.link, bench.view);
+    BusyHandle busy(bench.link, bench.view);
     busy.show(QStringLiteral("Чтение установок..."));
     bench.link.partialWrite().setWrittenBlocks(1);
     QVERIFY(!CheckCancel(busy));
@@ -90,11 +90,11 @@ void BusyWindowTest::noRequestChangesNothing()
 
 // A request left over from an earlier operation, or one that arrives while
 // the window comes up, does not stop the operation that is starting.
-void BusyWindowTest::showingDropsAnEarlierRequest()
+void BusyHandleTest::showingDropsAnEarlierRequest()
 {
     test::PanelBench bench;
     bench.link.cancelToken().request();
-    BusyWindow busy(bench.link, bench.view);
+    BusyHandle busy(bench.link, bench.view);
     busy.show(QStringLiteral("Очистка..."));
     QVERIFY(!bench.link.cancelToken().isRequested());
     busy.close();
@@ -106,10 +106,10 @@ void BusyWindowTest::showingDropsAnEarlierRequest()
 }
 
 // The sequences' formulas run past 100 at their ends; closing empties the bar.
-void BusyWindowTest::progressStaysWithinTheBar()
+void BusyHandleTest::progressStaysWithinTheBar()
 {
     test::PanelBench bench;
-    BusyWindow busy(bench.link, bench.view);
+    BusyHandle busy(bench.link, bench.view);
     busy.show(QStringLiteral("Запись установок..."));
     busy.setProgress(102);
     busy.setProgress(-1);
@@ -122,7 +122,7 @@ void BusyWindowTest::progressStaysWithinTheBar()
 
 // A cancellation taken after write-all has ended (a search, a journal read)
 // must not make the next failed write-all claim a partial write.
-void BusyWindowTest::writtenBlocksLastOnlyForWriteAll()
+void BusyHandleTest::writtenBlocksLastOnlyForWriteAll()
 {
     test::PanelBench bench;
     PartialWrite& partial = bench.link.partialWrite();
@@ -132,7 +132,7 @@ void BusyWindowTest::writtenBlocksLastOnlyForWriteAll()
         QCOMPARE(partial.writtenBlocks(), 1);
     }
     QCOMPARE(partial.writtenBlocks(), 0);
-    BusyWindow busy(bench.link, bench.view);
+    BusyHandle busy(bench.link, bench.view);
     busy.show(QStringLiteral("Чтение журнала..."));
     bench.link.cancelToken().request();
     QVERIFY(CheckCancel(busy));
@@ -144,18 +144,20 @@ void BusyWindowTest::writtenBlocksLastOnlyForWriteAll()
     QVERIFY(!partial.isMarked());
 }
 
-void BusyWindowTest::secondOperationDoesNotStart()
+void BusyHandleTest::secondOperationDoesNotStart()
 {
     test::PanelBench bench;
     {
-        const RunningOperation first(bench.link);
+        const RunningOperation first(bench.link, bench.view);
         QVERIFY(bool(first));
-        const RunningOperation second(bench.link);
+        const RunningOperation second(bench.link, bench.view);
         QVERIFY(!second);
     }
-    const RunningOperation later(bench.link);
+    QCOMPARE(bench.view.begun, 1);
+    QCOMPARE(bench.view.ended, 1);
+    const RunningOperation later(bench.link, bench.view);
     QVERIFY(bool(later));
 }
 
-NODRA_TEST(BusyWindowTest)
-#include "busy_window_test.moc"
+NODRA_TEST(BusyHandleTest)
+#include "busy_handle_test.moc"

@@ -9,7 +9,7 @@
 #include <QString>
 #include <optional>
 
-namespace nodra::config {
+namespace nodra::base {
 
 // The settings, codes and communicator files hold a few kilobytes; a file
 // larger than this is none of them, and reading it would only eat memory.
@@ -35,4 +35,20 @@ InputFile ReadInputFile(const QString& path);
 // system's reason, with the file's name.
 std::optional<QString> SaveWholeFile(const QString& path, const QByteArray& bytes);
 
-}  // namespace nodra::config
+// The name a save writes: the extension appended unless the chosen name
+// already ends with it, in any letter case.
+QString WithExtension(const QString& chosen, const QString& extension);
+
+// The message of a settings or codes file that is refused.
+inline const QString kBadFileFormat = QStringLiteral("Файл имеет неверный формат или поврежден");
+
+// Why a file could not be read or written, as the message window shows it:
+// a headline (often empty) above the message; refused when the file was
+// read but its content cannot be taken.
+struct FileProblem {
+    QString headline;
+    QString message;
+    bool refused = false;
+};
+
+}  // namespace nodra::base

@@ -10,7 +10,7 @@
 #include <QStringView>
 #include <optional>
 
-namespace nodra::config {
+namespace nodra::base {
 
 // The character of a text byte. Bytes 00-7F are ASCII; 98, which the code
 // page leaves unassigned, stands for U+0098 so that it survives a round trip.
@@ -23,4 +23,4 @@ std::optional<quint8> Win1251FromChar(QChar c);
 QString DecodeWin1251(QByteArrayView bytes);
 std::optional<QByteArray> EncodeWin1251(QStringView text);
 
-}  // namespace nodra::config
+}  // namespace nodra::base

@@ -12,12 +12,12 @@ namespace nodra::link {
 
 // One operation's use of the busy window. Closed again when it goes out of
 // scope, so that no path leaves the window up.
-class BusyWindow {
+class BusyHandle {
 public:
-    BusyWindow(PanelLink& link, OperationView& view);
-    ~BusyWindow();
-    BusyWindow(const BusyWindow&) = delete;
-    BusyWindow& operator=(const BusyWindow&) = delete;
+    BusyHandle(PanelLink& link, OperationView& view);
+    ~BusyHandle();
+    BusyHandle(const BusyHandle&) = delete;
+    BusyHandle& operator=(const BusyHandle&) = delete;
 
     PanelLink& link() { return link_; }
     OperationView& view() { return view_; }
@@ -41,17 +41,18 @@ private:
 // Between transactions: pumps, and when the installer has asked to stop,
 // closes the port, drops the request, closes the busy window and returns true.
 // A request taken while write-all has written blocks marks a partial write.
-bool CheckCancel(BusyWindow& busy);
+bool CheckCancel(BusyHandle& busy);
 
 // The same without the partial-write marker, for the journal's sequences,
 // which look at the token themselves after each block.
-bool CancelRequested(BusyWindow& busy);
+bool CancelRequested(BusyHandle& busy);
 
-// Held by a panel operation while it runs. A second operation started from a
-// pump meanwhile finds the link taken and does not start.
+// Held by a panel operation while it runs: the view hears that it begins
+// and, once, that it ends, whatever way it ends. A second operation started
+// from a pump meanwhile finds the link taken and does not start.
 class RunningOperation {
 public:
-    explicit RunningOperation(PanelLink& link);
+    RunningOperation(PanelLink& link, OperationView& view);
     ~RunningOperation();
     RunningOperation(const RunningOperation&) = delete;
     RunningOperation& operator=(const RunningOperation&) = delete;
@@ -61,17 +62,9 @@ public:
 
 private:
     PanelLink& link_;
+    OperationView& view_;
     bool owner_ = false;
 };
-
-// What an operation returns when it found another one holding the link.
-template <class Result>
-Result NotStarted()
-{
-    Result result;
-    result.outcome = Result::Outcome::NotStarted;
-    return result;
-}
 
 // Held by write-all for its run: the written-block count is zero when it
 // starts and again when it ends, so that a cancellation elsewhere later on

@@ -1,10 +1,10 @@
-#include "config/win1251.h"
+#include "base/win1251.h"
 #include "test_registry.h"
 
 #include <QSet>
 #include <QTest>
 
-using namespace nodra::config;
+using namespace nodra::base;
 
 class Win1251Test : public QObject {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "config/whole_file.h"
+#include "base/whole_file.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -11,7 +11,7 @@
 #include <unistd.h>
 #endif
 
-namespace nodra::config {
+namespace nodra::base {
 
 namespace {
 
@@ -80,4 +80,9 @@ std::optional<QString> SaveWholeFile(const QString& path, const QByteArray& byte
     return std::nullopt;
 }
 
-}  // namespace nodra::config
+QString WithExtension(const QString& chosen, const QString& extension)
+{
+    return chosen.endsWith(extension, Qt::CaseInsensitive) ? chosen : chosen + extension;
+}
+
+}  // namespace nodra::base

@@ -1,0 +1,37 @@
+#include "journal/journal_csv.h"
+
+#include "base/whole_file.h"
+
+namespace nodra::journal {
+
+namespace {
+
+// One field of a comma-separated line, quoted when it has to be.
+QString CsvField(const QString& text)
+{
+    if (!text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('\n')))
+        return text;
+    return QLatin1Char('"') + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+}  // namespace
+
+QString JournalCsv(const QList<JournalRow>& rows)
+{
+    QString csv = QStringLiteral("№,Событие\n");
+    for (const JournalRow& row : rows)
+        csv += QString::number(row.number) + QLatin1Char(',') + CsvField(row.name) + QLatin1Char('\n');
+    return csv;
+}
+
+base::Done SaveJournalCsv(const QString& path, const QList<JournalRow>& rows, link::OperationView& view)
+{
+    if (const auto reason = base::SaveWholeFile(path, JournalCsv(rows).toUtf8())) {
+        view.showMessage(link::MessageKind::Error, QStringLiteral("Не удалось сохранить журнал"), *reason);
+        return {base::Outcome::Failed};
+    }
+    view.showMessage(link::MessageKind::Confirmation, QString(), QStringLiteral("Журнал сохранен"));
+    return {base::Outcome::Succeeded};
+}
+
+}  // namespace nodra::journal

@@ -1,0 +1,121 @@
+#include "session/operations.h"
+
+#include "codes/codes_file.h"
+#include "config/settings_file.h"
+#include "gprs/communicator_link.h"
+#include "gprs/gprs_sequences.h"
+
+namespace nodra::session {
+
+namespace {
+
+using link::MessageKind;
+
+// The image into the form through the session (which moves the device
+// address along); a conversion that fails is told.
+base::Done Decoded(Session& session, link::OperationView& view, config::FormState& form)
+{
+    const config::DecodeResult decoded = session.decodeInto(form, view);
+    if (decoded.error) {
+        view.showMessage(MessageKind::Error, QString(), decoded.error->message());
+        return {base::Outcome::Failed};
+    }
+    return {base::Outcome::Succeeded};
+}
+
+// A communicator sequence on the session's port, which returns to the link
+// speed afterwards.
+template <class Sequence>
+base::Done OnCommunicator(Session& session, link::OperationView& view, const ProgressShown& showProgress,
+                          Sequence sequence)
+{
+    gprs::GprsProgress progress;
+    gprs::CommunicatorLink communicator(session.link(), view, progress);
+    if (showProgress)
+        communicator.setProgressObserver(showProgress);
+    link::Port& port = session.port();
+    const qint32 linkBaud = port.baudRate();
+    const base::Done done = sequence(communicator, port.portName());
+    if (port.isOpen())
+        port.close();
+    port.setBaudRate(linkBaud);
+    return done;
+}
+
+}  // namespace
+
+base::Done ReadAll(Session& session, link::OperationView& view, config::FormState& form)
+{
+    const base::Done read = config::ReadAll(session.link(), view, session.image());
+    if (!read.succeeded())
+        return read;
+    return Decoded(session, view, form);
+}
+
+config::WriteAllResult WriteAll(Session& session, link::OperationView& view, const config::FormState& form)
+{
+    return config::WriteAll(session.link(), view, form, session.image());
+}
+
+base::Done OpenSettings(Session& session, const QString& path, link::OperationView& view, config::FormState& form)
+{
+    if (const auto problem = config::ReadSettingsFile(path, session.image())) {
+        view.showMessage(MessageKind::Error, problem->headline, problem->message);
+        return {problem->refused ? base::Outcome::Refused : base::Outcome::Failed};
+    }
+    const base::Done decoded = Decoded(session, view, form);
+    if (decoded.succeeded())
+        view.showMessage(MessageKind::Confirmation, QString(), config::kSettingsLoaded);
+    return decoded;
+}
+
+base::Done SaveSettings(Session& session, const QString& chosen, link::OperationView& view,
+                        const config::FormState& form)
+{
+    return config::SaveSettings(chosen, form, session.image(), view);
+}
+
+codes::CodesWriteResult WriteCodes(Session& session, link::OperationView& view, const codes::CodesState& codes)
+{
+    codes::CodesWriteResult written = codes::WriteCodes(session.link(), view, codes);
+    if (!written.data.codesText.isEmpty())
+        session.image().setBlock(config::block::kCodes, written.data.codesText);
+    return written;
+}
+
+base::Done OpenCodes(Session& session, const QString& path, link::OperationView& view, config::FormState& form)
+{
+    const base::Result<QString> loaded = codes::LoadCodesFile(path, view);
+    if (loaded.succeeded()) {
+        session.image().setBlock(config::block::kCodes, loaded.data);
+        form.codes.cells = codes::GridFromCodesText(loaded.data);
+    }
+    return {loaded.outcome};
+}
+
+base::Done SaveCodes(Session& session, const QString& chosen, link::OperationView& view,
+                     const codes::CodesState& codes)
+{
+    const base::Result<QString> saved = codes::SaveCodesFile(chosen, codes, view);
+    if (saved.succeeded())
+        session.image().setBlock(config::block::kCodes, saved.data);
+    return {saved.outcome};
+}
+
+base::Done ReadCommunicator(Session& session, link::OperationView& view, gprs::GprsState& state,
+                            const ProgressShown& showProgress)
+{
+    return OnCommunicator(session, view, showProgress, [&](gprs::CommunicatorLink& link, const QString& port) {
+        return gprs::ReadCommunicatorSettings(link, port, state);
+    });
+}
+
+base::Done WriteCommunicator(Session& session, link::OperationView& view, const gprs::GprsState& state,
+                             const ProgressShown& showProgress)
+{
+    return OnCommunicator(session, view, showProgress, [&](gprs::CommunicatorLink& link, const QString& port) {
+        return gprs::WriteCommunicatorSettings(link, port, state);
+    });
+}
+
+}  // namespace nodra::session

@@ -1,0 +1,58 @@
+#pragma once
+// The operations that work on what the session holds (the image, the device
+// address, the communicator's settings) besides the line: read-all and
+// write-all, the settings and codes files, the codes write and the
+// communicator's sequences. Each tells the installer its outcome through the
+// view and returns the common result; those that change what the tabs show
+// take a copy of it, which the caller loads back into the tabs afterwards,
+// whatever the outcome (a decoding that stops half way has changed part of it).
+
+#include "base/outcome.h"
+#include "codes/codes_transfer.h"
+#include "config/form_state.h"
+#include "config/panel_transfer.h"
+#include "gprs/gprs_state.h"
+#include "session/session.h"
+
+#include <functional>
+
+namespace nodra::session {
+
+// "Прочитать все": read-all; once the installer has closed its
+// confirmation, the image into `form`. Succeeded when it was read and decoded.
+base::Done ReadAll(Session& session, link::OperationView& view, config::FormState& form);
+
+// "Записать все": `form` into the image, the image into the panel, the
+// restart, and the link moved to the address and speed written.
+config::WriteAllResult WriteAll(Session& session, link::OperationView& view, const config::FormState& form);
+
+// "Открыть": the file into the image, then the image into `form`:
+// "Установки успешно загружены". A file that cannot be opened or is
+// refused changes nothing.
+base::Done OpenSettings(Session& session, const QString& path, link::OperationView& view, config::FormState& form);
+
+// "Сохранить": `form` into the image, the image into the chosen file.
+base::Done SaveSettings(Session& session, const QString& chosen, link::OperationView& view,
+                        const config::FormState& form);
+
+// "Записать" of the "Коды" tab: the codes as typed become block 0208 and go
+// to the panel.
+codes::CodesWriteResult WriteCodes(Session& session, link::OperationView& view, const codes::CodesState& codes);
+
+// "Открыть" and "Сохранить" of the "Коды" tab: the file's codes into block
+// 0208 and `form`'s code grid; the grid's codes into the file and block 0208.
+base::Done OpenCodes(Session& session, const QString& path, link::OperationView& view, config::FormState& form);
+base::Done SaveCodes(Session& session, const QString& chosen, link::OperationView& view,
+                     const codes::CodesState& codes);
+
+// The "GPRS" tab's two buttons on the port chosen in the port list, at the
+// communicator's own speed; `state` is what the tab shows, `showProgress`
+// its progress bar. Afterwards the port is back at the link speed chosen in
+// the link baud list, so that the next panel operation finds the panel.
+using ProgressShown = std::function<void(const gprs::GprsProgress&)>;
+base::Done ReadCommunicator(Session& session, link::OperationView& view, gprs::GprsState& state,
+                            const ProgressShown& showProgress = {});
+base::Done WriteCommunicator(Session& session, link::OperationView& view, const gprs::GprsState& state,
+                             const ProgressShown& showProgress = {});
+
+}  // namespace nodra::session
