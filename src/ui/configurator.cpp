@@ -3,12 +3,14 @@
 #include "config/field_rules.h"
 #include "link/connection.h"
 #include "ui/command_column.h"
+#include "ui/commands.h"
 #include "ui/field_binding.h"
 #include "ui/tabs/gprs_tab.h"
 #include "ui/tabs/parameters_tab.h"
 #include "ui/test_window.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -31,6 +33,10 @@ Configurator::Configurator(session::Session& session, const QString& programFold
     pages_->load(session_.startForm());
     pages_->gprs->load(session_.gprs());
     bindConnection();
+    commands_ = new Commands(session_, *window_, *pages_, *view_, programFolder);
+    // The panel's exchanges run in the window's thread; between them the
+    // window keeps drawing and the busy window's "Отмена" gets through.
+    session_.link().setPump([] { QCoreApplication::processEvents(); });
     preselect(preselection);
 }
 

@@ -15,6 +15,8 @@
 
 namespace nodra::ui {
 
+class Commands;
+
 // What the command line preselects: a port (added to the list when the
 // system does not list it, as a pseudo-terminal), the link speed, the
 // device address as typed in Edit17.
@@ -36,6 +38,7 @@ public:
     Pages& pages() { return *pages_; }
     WindowView& view() { return *view_; }
     session::Session& session() { return session_; }
+    Commands& commands() { return *commands_; }
 
 private:
     void bindConnection();
@@ -48,6 +51,7 @@ private:
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<Pages> pages_;
     std::unique_ptr<WindowView> view_;
+    Commands* commands_ = nullptr;  // owned by the window
 };
 
 }  // namespace nodra::ui

@@ -4,6 +4,7 @@
 #include "ui/about_window.h"
 #include "ui/busy_window.h"
 #include "ui/command_column.h"
+#include "ui/loop_window.h"
 #include "ui/main_window.h"
 #include "ui/message_window.h"
 #include "ui/test_window.h"
@@ -62,6 +63,11 @@ const QList<Screenshot>& Screenshots()
          }},
         {QStringLiteral("about.png"), [](MainWindow& w) { return Shown(w.aboutWindow()); }},
         {QStringLiteral("test.png"), [](MainWindow& w) { return w.testWindow() ? Shown(w.testWindow()) : nullptr; }},
+        {QStringLiteral("loop.png"),
+         [](MainWindow& w) -> QWidget* {
+             auto* loop = w.findChild<LoopWindow*>();
+             return loop && !loop->load(1) ? Shown(loop) : nullptr;
+         }},
     };
     return shots;
 }

@@ -8,12 +8,33 @@
 #include "ui/tabs/parameters_tab.h"
 
 #include <QComboBox>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
 namespace nodra::ui {
 
-WindowView::WindowView(MainWindow& window, ParametersTab& parameters) : window_(window), parameters_(parameters) {}
+WindowView::WindowView(MainWindow& window, ParametersTab& parameters) : window_(window), parameters_(parameters)
+{
+    QObject::connect(window_.busyWindow(), &BusyWindow::cancelRequested, window_.busyWindow(), [this] {
+        if (cancel_)
+            cancel_->request();
+    });
+}
+
+void WindowView::operationBegins(link::CancelToken& cancel)
+{
+    cancel_ = &cancel;
+    window_.commandColumn()->setCommandsEnabled(false);
+    window_.pages()->setEnabled(false);
+}
+
+void WindowView::operationEnds()
+{
+    cancel_ = nullptr;
+    window_.commandColumn()->setCommandsEnabled(true);
+    window_.pages()->setEnabled(true);
+}
 
 void WindowView::showBusy(const QString& caption)
 {

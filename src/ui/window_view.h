@@ -10,9 +10,16 @@ namespace nodra::ui {
 class MainWindow;
 class ParametersTab;
 
+// While an operation runs, the window's commands are off (so that no second
+// one starts from the events the operation lets through) and the busy
+// window's "Отмена" and Esc request cancellation through the operation's token.
 class WindowView final : public link::OperationView {
 public:
     WindowView(MainWindow& window, ParametersTab& parameters);
+
+    void operationBegins(link::CancelToken& cancel) override;
+    void operationEnds() override;
+    bool operationRunning() const { return cancel_ != nullptr; }
 
     void showBusy(const QString& caption) override;
     void setBusyCaption(const QString& caption) override;
@@ -25,6 +32,7 @@ public:
 private:
     MainWindow& window_;
     ParametersTab& parameters_;
+    link::CancelToken* cancel_ = nullptr;
 };
 
 }  // namespace nodra::ui

@@ -1,0 +1,61 @@
+// The real window on the real serial adapter, against nodra-panel-sim on a
+// pseudo-terminal: "Прочитать все" with the port preselected as the demo does.
+
+#include "link/serial_port.h"
+#include "session/session.h"
+#include "sim_process.h"
+#include "test_registry.h"
+#include "ui/command_column.h"
+#include "ui/configurator.h"
+#include "ui/message_window.h"
+#include "ui/pages.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace nodra;
+
+class WindowE2eTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void readAllThroughTheRealPort();
+};
+
+void WindowE2eTest::readAllThroughTheRealPort()
+{
+    test::SimProcess sim({QStringLiteral("--baud"), QStringLiteral("57600"), QStringLiteral("--address"),
+                          QStringLiteral("7")});
+    QVERIFY2(!sim.terminal().isEmpty(), qPrintable(sim.errors()));
+    link::SerialPort port;
+    session::Session session(port);
+    ui::Configurator configurator(session, QString(), {sim.terminal(), 57600, QStringLiteral("007")});
+    ui::CommandColumn* column = configurator.window().commandColumn();
+    QCOMPARE(column->ComboBox1->currentText(), sim.terminal());
+    QCOMPARE(session.link().deviceAddress(), QStringLiteral("07"));
+
+    // The confirmation is closed as soon as it is up, as the installer would.
+    QStringList seen;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* message = qobject_cast<ui::MessageWindow*>(QApplication::activeModalWidget())) {
+            seen << message->line(2)->text();
+            message->accept();
+        }
+    });
+    closer.start();
+    QTest::mouseClick(column->AdvGlowButton18, Qt::LeftButton);
+    QCOMPARE(seen, QStringList{QStringLiteral("Установки успешно прочитаны")});
+    QCOMPARE(configurator.pages().form().parameters.panelAddress, QStringLiteral("007"));
+    QCOMPARE(configurator.pages().form().parameters.panelBaud, 4);
+    QVERIFY(!port.isOpen());
+    QVERIFY(sim.stop());
+}
+
+NODRA_TEST(WindowE2eTest)
+#include "window_e2e_test.moc"
