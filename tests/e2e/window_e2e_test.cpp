@@ -15,8 +15,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <memory>
+#include <utility>
 
 using namespace nodra;
 
@@ -24,7 +27,34 @@ class WindowE2eTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void readAllThroughTheRealPort();
+    void panelUnpluggedDuringReadAll();
 };
+
+namespace {
+
+// Closes every message window as soon as it is up, as the installer would,
+// and keeps its lines.
+class MessageCloser {
+public:
+    MessageCloser()
+    {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* message = qobject_cast<ui::MessageWindow*>(QApplication::activeModalWidget())) {
+                seen_ << message->line(1)->text() + u'|' + message->line(2)->text();
+                message->accept();
+            }
+        });
+        timer_.start();
+    }
+    QStringList take() { return std::exchange(seen_, {}); }
+
+private:
+    QTimer timer_;
+    QStringList seen_;
+};
+
+}  // namespace
 
 void WindowE2eTest::readAllThroughTheRealPort()
 {
@@ -55,6 +85,39 @@ void WindowE2eTest::readAllThroughTheRealPort()
     QCOMPARE(configurator.pages().form().parameters.panelBaud, 4);
     QVERIFY(!port.isOpen());
     QVERIFY(sim.stop());
+}
+
+// The adapter pulled out in the middle of "Прочитать все": the window says
+// so, its commands come back, the tabs keep what they showed, and once the
+// panel is back on the same port the next read works.
+void WindowE2eTest::panelUnpluggedDuringReadAll()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("panel"));
+    const QStringList panel = {QStringLiteral("--link"), path, QStringLiteral("--baud"), QStringLiteral("57600"),
+                               QStringLiteral("--address"), QStringLiteral("7")};
+    auto sim = std::make_unique<test::SimProcess>(panel + QStringList{QStringLiteral("--vanish-after"), QStringLiteral("10")});
+    QVERIFY2(!sim->terminal().isEmpty(), qPrintable(sim->errors()));
+    link::SerialPort port;
+    session::Session session(port);
+    ui::Configurator configurator(session, QString(), {path, 57600, QStringLiteral("007")});
+    ui::CommandColumn* column = configurator.window().commandColumn();
+    const config::FormState before = configurator.pages().form();
+
+    MessageCloser closer;
+    QTest::mouseClick(column->AdvGlowButton18, Qt::LeftButton);
+    const QStringList failed = closer.take();
+    QCOMPARE(failed.size(), 1);
+    QVERIFY2(failed[0].contains(QStringLiteral("Не удалось прочитать установки")), qPrintable(failed[0]));
+    QVERIFY(!port.isOpen());
+    QVERIFY(column->AdvGlowButton18->isEnabled());
+    QVERIFY(configurator.pages().form() == before);
+
+    sim = std::make_unique<test::SimProcess>(panel);
+    QVERIFY2(!sim->terminal().isEmpty(), qPrintable(sim->errors()));
+    QTest::mouseClick(column->AdvGlowButton18, Qt::LeftButton);
+    QCOMPARE(closer.take(), QStringList{QStringLiteral("|Установки успешно прочитаны")});
+    QCOMPARE(configurator.pages().form().parameters.panelAddress, QStringLiteral("007"));
 }
 
 NODRA_TEST(WindowE2eTest)
