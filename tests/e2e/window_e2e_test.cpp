@@ -9,6 +9,7 @@
 #include "ui/configurator.h"
 #include "ui/message_window.h"
 #include "ui/pages.h"
+#include "window_bench.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,7 +20,6 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
-#include <utility>
 
 using namespace nodra;
 
@@ -30,31 +30,6 @@ private Q_SLOTS:
     void panelUnpluggedDuringReadAll();
 };
 
-namespace {
-
-// Closes every message window as soon as it is up, as the installer would,
-// and keeps its lines.
-class MessageCloser {
-public:
-    MessageCloser()
-    {
-        timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* message = qobject_cast<ui::MessageWindow*>(QApplication::activeModalWidget())) {
-                seen_ << message->line(1)->text() + u'|' + message->line(2)->text();
-                message->accept();
-            }
-        });
-        timer_.start();
-    }
-    QStringList take() { return std::exchange(seen_, {}); }
-
-private:
-    QTimer timer_;
-    QStringList seen_;
-};
-
-}  // namespace
 
 void WindowE2eTest::readAllThroughTheRealPort()
 {
@@ -104,19 +79,19 @@ void WindowE2eTest::panelUnpluggedDuringReadAll()
     ui::CommandColumn* column = configurator.window().commandColumn();
     const config::FormState before = configurator.pages().form();
 
-    MessageCloser closer;
+    test::MessageCloser closer;
     QTest::mouseClick(column->AdvGlowButton18, Qt::LeftButton);
-    const QStringList failed = closer.take();
-    QCOMPARE(failed.size(), 1);
-    QVERIFY2(failed[0].contains(QStringLiteral("Не удалось прочитать установки")), qPrintable(failed[0]));
+    QCOMPARE(closer.seen.size(), 1);
+    QVERIFY2(closer.seen[0].startsWith(QStringLiteral("2|Не удалось прочитать установки|")), qPrintable(closer.seen[0]));
     QVERIFY(!port.isOpen());
     QVERIFY(column->AdvGlowButton18->isEnabled());
     QVERIFY(configurator.pages().form() == before);
 
     sim = std::make_unique<test::SimProcess>(panel);
     QVERIFY2(!sim->terminal().isEmpty(), qPrintable(sim->errors()));
+    closer.seen.clear();
     QTest::mouseClick(column->AdvGlowButton18, Qt::LeftButton);
-    QCOMPARE(closer.take(), QStringList{QStringLiteral("|Установки успешно прочитаны")});
+    QCOMPARE(closer.seen, QStringList{QStringLiteral("3||Установки успешно прочитаны")});
     QCOMPARE(configurator.pages().form().parameters.panelAddress, QStringLiteral("007"));
 }
 
