@@ -1,6 +1,7 @@
 #include "fuzz_support.h"
 
 #include "base/hex.h"
+#include "config/defaults.h"
 
 #include "sim/sim_port.h"
 
@@ -43,6 +44,21 @@ session::Session& StartedSession()
     }();
     (void)started;
     return session;
+}
+
+Opened OpenInput(const QByteArray& bytes, const char* extension, OpenOperation open)
+{
+    const QString path = InputFile(bytes, extension);
+    session::Session& session = StartedSession();
+    const config::ConfigImage factory = config::FactoryImage();
+    session.image() = factory;
+    Opened opened;
+    opened.form = session.startForm();
+    QuietView view;
+    opened.done = open(session, path, view, opened.form);
+    opened.imageKept = session.image() == factory;
+    opened.formKept = opened.form == session.startForm();
+    return opened;
 }
 
 }  // namespace nodra::fuzz

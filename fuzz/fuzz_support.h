@@ -4,6 +4,8 @@
 
 #include "config/image.h"
 #include "link/operation_view.h"
+#include "base/outcome.h"
+#include "config/form_state.h"
 #include "session/session.h"
 
 #include <QByteArray>
@@ -41,6 +43,17 @@ inline void Require(bool holds, const char* rule)
 // A session as the window has it right after start-up, on a line with no
 // panel, made once for the run.
 session::Session& StartedSession();
+
+// What one of the session's "Открыть" operations did with the input as its
+// file, in a window that has just started.
+struct Opened {
+    base::Done done;
+    bool imageKept = false;  // the image is still the factory image
+    bool formKept = false;   // the form is still the start form
+    config::FormState form;
+};
+using OpenOperation = base::Done (*)(session::Session&, const QString&, link::OperationView&, config::FormState&);
+Opened OpenInput(const QByteArray& bytes, const char* extension, OpenOperation open);
 
 class QuietView final : public link::OperationView {
 public:

@@ -3,7 +3,6 @@
 // anything but hex text.
 
 #include "config/codec.h"
-#include "config/defaults.h"
 #include "fuzz_support.h"
 #include "session/operations.h"
 
@@ -11,17 +10,12 @@ using namespace nodra;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString path = fuzz::InputFile(fuzz::Bytes(data, size), ".cn2");
-    session::Session& session = fuzz::StartedSession();
-    const config::ConfigImage before = config::FactoryImage();
-    session.image() = before;
-    config::FormState form = session.startForm();
-    fuzz::QuietView view;
-    const base::Done opened = session::OpenSettings(session, path, view, form);
-    fuzz::Require(opened.outcome != base::Outcome::Refused || session.image() == before,
+    fuzz::Opened opened = fuzz::OpenInput(fuzz::Bytes(data, size), ".cn2", session::OpenSettings);
+    fuzz::Require(opened.done.outcome != base::Outcome::Refused || opened.imageKept,
                   "a refused file leaves the image as it was");
-    fuzz::RequireHexImage(session.image(), "opening");
-    config::EncodeForm(form, session.image());
-    fuzz::RequireHexImage(session.image(), "encoding what was opened");
+    config::ConfigImage& image = fuzz::StartedSession().image();
+    fuzz::RequireHexImage(image, "opening");
+    config::EncodeForm(opened.form, image);
+    fuzz::RequireHexImage(image, "encoding what was opened");
     return 0;
 }
