@@ -2,6 +2,15 @@
 
 namespace nodra::base {
 
+QString KeepOnly(const QString& text, bool (*keep)(QChar))
+{
+    QString kept;
+    for (QChar c : text)
+        if (keep(c))
+            kept += c;
+    return kept;
+}
+
 QString TextAfterKey(const FieldRule& rule, const QString& text, const FieldKey& key)
 {
     if (!rule.takes(text, key))

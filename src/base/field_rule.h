@@ -48,6 +48,10 @@ struct FieldRule {
     QString afterLeaving(const QString& text) const { return afterChange(left ? left(text) : text); }
 };
 
+// The characters of `text` that `keep` takes, in order: a change rule's way
+// with a paste.
+QString KeepOnly(const QString& text, bool (*keep)(QChar));
+
 // What a field holding `text` shows after `key`, the cursor standing at the
 // end: the filter, the check before the key, the edit itself cut to the
 // field's length, then the change rule. Enter and undo leave the text as it is.

@@ -32,16 +32,6 @@ bool isDialChar(QChar c)
     return isDigit(c) || (c >= u'A' && c <= u'D') || (c >= u'a' && c <= u'd');
 }
 
-// The text without the characters the field cannot hold.
-QString keptOnly(const QString& text, bool (*holds)(QChar))
-{
-    QString kept;
-    for (QChar c : text)
-        if (holds(c))
-            kept += c;
-    return kept;
-}
-
 bool isHexDigit(QChar c)
 {
     return base::IsHexText(QStringView(&c, 1));
@@ -91,7 +81,7 @@ bool PasswordKeyAccepted(const QString& text, const FieldKey& key)
 
 QString PasswordChangeRule(const QString& text)
 {
-    return keptOnly(text, isDigit);
+    return base::KeepOnly(text, isDigit);
 }
 
 bool TelephoneKeyAccepted(const QString&, const FieldKey& key)
@@ -101,7 +91,7 @@ bool TelephoneKeyAccepted(const QString&, const FieldKey& key)
 
 QString TelephoneChangeRule(const QString& text)
 {
-    return keptOnly(text, isDialChar);
+    return base::KeepOnly(text, isDialChar);
 }
 
 QString TelephoneLeavingRule(const QString& text)
@@ -116,7 +106,7 @@ bool HexFieldKeyAccepted(const QString&, const FieldKey& key)
 
 QString HexFieldChangeRule(const QString& text)
 {
-    return keptOnly(text, isHexDigit);
+    return base::KeepOnly(text, isHexDigit);
 }
 
 QString HexFieldLeavingRule(const QString& text)
@@ -182,11 +172,7 @@ bool PanelTextKeyAccepted(const QString&, const FieldKey& key)
 
 QString PanelTextChangeRule(const QString& text)
 {
-    QString kept;
-    for (QChar c : text)
-        if (isPanelCharacter(c))
-            kept += c;
-    return kept;
+    return base::KeepOnly(text, isPanelCharacter);
 }
 
 namespace {
@@ -195,7 +181,7 @@ namespace {
 // filtered before they arrive.
 QString reportCodeChanged(const QString& text)
 {
-    return keptOnly(text, isHexDigit).left(codes::kCodeLength);
+    return base::KeepOnly(text, isHexDigit).left(codes::kCodeLength);
 }
 
 }  // namespace

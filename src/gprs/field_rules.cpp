@@ -44,11 +44,7 @@ bool accepts(const QString&, const FieldKey& key)
 template <bool (*Allowed)(QChar)>
 QString kept(const QString& text)
 {
-    QString result;
-    for (QChar c : text)
-        if (Allowed(c))
-            result += c;
-    return result;
+    return base::KeepOnly(text, Allowed);
 }
 
 QString upper(const QString& text)

@@ -7,7 +7,7 @@
 #include "ui/tabs/codes_tab.h"
 #include "ui/tabs/event_code_grid.h"
 #include "ui_helpers.h"
-#include "ui_look.h"
+#include "ui_fixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>

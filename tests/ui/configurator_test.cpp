@@ -16,6 +16,7 @@
 #include "ui_fixture.h"
 #include "window_bench.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void refusedFileLeavesTheWindow();
     void searchFillsTheFourControls();
     void commandsHeldWhileAnOperationRuns();
+    void printMenuPreviewsThePages();
 };
 
 // GPRS in front, the panel speed 115200, device address 00, the port list
@@ -226,6 +228,17 @@ void ConfiguratorTest::commandsHeldWhileAnOperationRuns()
     QVERIFY(held);
     QVERIFY(column->AdvGlowButton19->isEnabled());
     QVERIFY(bench.window().pages()->isEnabled());
+}
+
+// The print menu's three entries open the preview of their pages.
+void ConfiguratorTest::printMenuPreviewsThePages()
+{
+    test::WindowBench bench;
+    ui::CommandColumn* column = bench.window().commandColumn();
+    column->printSettingsAction->trigger();
+    column->printCodesAction->trigger();
+    column->printJournalAction->trigger();
+    QCOMPARE(bench.messages.seen, QStringList({u"preview|2"_qs, u"preview|2"_qs, u"preview|1"_qs}));
 }
 
 NODRA_TEST(ConfiguratorTest)

@@ -5,7 +5,7 @@
 #include "ui/file_dialogs.h"
 #include "ui/tabs/gprs_tab.h"
 #include "ui_helpers.h"
-#include "ui_look.h"
+#include "ui_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include "ui/tabs/event_code_grid.h"
 #include "ui/tabs/journal_tab.h"
 #include "ui_helpers.h"
-#include "ui_look.h"
+#include "ui_fixture.h"
 
 #include <QHBoxLayout>
 #include <QMessageBox>

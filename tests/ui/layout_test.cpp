@@ -5,6 +5,7 @@
 
 #include "tabs_fixture.h"
 #include "test_registry.h"
+#include "ui_fixture.h"
 #include "ui/loop_window.h"
 
 #include <QAbstractButton>
@@ -120,7 +121,7 @@ QStringList faultsOf(QWidget* page, QSize size)
 class LayoutTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { test::UseProgramLook(); }
+    void initTestCase() { test::ApplyProgramLook(); }
     void tabsFitTheirPages_data();
     void tabsFitTheirPages();
     void loopWindowFitsItsSize();

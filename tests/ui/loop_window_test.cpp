@@ -4,6 +4,7 @@
 #include "config/defaults.h"
 #include "tabs_fixture.h"
 #include "test_registry.h"
+#include "ui_fixture.h"
 #include "ui/loop_window.h"
 #include "widget_script.h"
 
@@ -44,7 +45,7 @@ QPushButton* MoreButton(const test::TabsFixture& fixture, int loop)
 class LoopWindowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { test::UseProgramLook(); }
+    void initTestCase() { test::ApplyProgramLook(); }
     void factoryLoopOneAsShown();
     void rules_data();
     void rules();

@@ -8,7 +8,7 @@
 #include "ui/tabs/parameters_tab.h"
 #include "ui/widgets/busy_spinner.h"
 #include "ui_helpers.h"
-#include "ui_look.h"
+#include "ui_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>

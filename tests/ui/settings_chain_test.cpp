@@ -7,6 +7,7 @@
 #include "tabs_fixture.h"
 #include "recording_view.h"
 #include "test_registry.h"
+#include "ui_fixture.h"
 #include "ui/loop_window.h"
 
 #include <QPushButton>
@@ -37,7 +38,7 @@ QByteArray OtherSettingsFile(const QString& path)
 class SettingsChainTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { test::UseProgramLook(); }
+    void initTestCase() { test::ApplyProgramLook(); }
     void fileThroughTheTabsAndBack_data();
     void fileThroughTheTabsAndBack();
 };

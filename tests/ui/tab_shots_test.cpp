@@ -7,7 +7,7 @@
 #include "ui/tabs/gprs_tab.h"
 #include "ui/tabs/journal_tab.h"
 #include "ui/tabs/parameters_tab.h"
-#include "ui_look.h"
+#include "ui_fixture.h"
 
 #include "config/defaults.h"
 

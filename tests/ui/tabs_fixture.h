@@ -20,14 +20,6 @@ namespace nodra::test {
 // The page control of the main window.
 inline constexpr QSize kPagesSize(787, 497);
 
-// The style, font and locale the program runs with.
-inline void UseProgramLook()
-{
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 8));
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-}
-
 struct TabsFixture {
     config::StartupState startup = config::Startup();
     QTabWidget pages;

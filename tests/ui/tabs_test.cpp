@@ -5,6 +5,7 @@
 #include "other_states.h"
 #include "tabs_fixture.h"
 #include "test_registry.h"
+#include "ui_fixture.h"
 #include "widget_script.h"
 
 #include <QApplication>
@@ -20,7 +21,7 @@ using test::Perform;
 class TabsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { test::UseProgramLook(); }
+    void initTestCase() { test::ApplyProgramLook(); }
     void rules_data();
     void rules();
     void stateCaptionsStayEnabled();

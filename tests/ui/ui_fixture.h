@@ -2,12 +2,16 @@
 // Helpers of the window tests: the program's look, and acting on a modal
 // window once its own event loop runs.
 
+#include <QSize>
 #include <QString>
 #include <functional>
 
 class QWidget;
 
 namespace nodra::test {
+
+// The page a tab gets below the tab bar of the main window's page control.
+inline constexpr QSize kTabPageSize(781, 470);
 
 // The look of the program, as main() applies it.
 void ApplyProgramLook();

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 
 namespace nodra::test {
 
@@ -30,6 +32,9 @@ void MessageCloser::closeModal()
     } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         seen << QStringLiteral("plain|") + box->text();
         box->accept();
+    } else if (auto* preview = qobject_cast<QPrintPreviewDialog*>(modal)) {
+        seen << QStringLiteral("preview|%1").arg(preview->findChild<QPrintPreviewWidget*>()->pageCount());
+        preview->reject();
     }
 }
 

@@ -12,8 +12,9 @@
 
 namespace nodra::test {
 
-// Closes the message window and the plain message box whenever one is up,
-// noting "kind|line 1|line 2" (the plain box: "plain|text").
+// Closes the message window, the plain message box and the print preview
+// whenever one is up, noting "kind|line 1|line 2" (the plain box:
+// "plain|text"; the preview: "preview|pages").
 class MessageCloser : public QObject {
 public:
     MessageCloser();
