@@ -110,6 +110,7 @@ double ProcessOverhead()
     return best;
 }
 
+constexpr int kRuns = 3;              // read-all, write-all, journal: the best of these
 constexpr double kLineGoal = 1.15;    // read-all, write-all, journal: wall / wire
 constexpr double kSearchGoal = 1.10;  // search: wall / (1785 probe time-outs)
 
@@ -117,12 +118,20 @@ constexpr double kSearchGoal = 1.10;  // search: wall / (1785 probe time-outs)
 std::optional<double> LineOperation(const char* name, const QStringList& command, qint32 baud,
                                     const QStringList& faults = {}, std::optional<double> clean = {})
 {
-    Sim sim(baud, faults);
-    const auto seconds = RunCli(command + QStringList{QStringLiteral("--port"), sim.terminal(),
-                                                      QStringLiteral("--baud"), QString::number(baud)});
-    if (!seconds)
-        return std::nullopt;
-    const double wire = sim.lineCharacters() * double(link::kBitsPerCharacter) / baud;
+    // The best of a few runs: the machine is shared, and what is measured is the line.
+    std::optional<double> seconds;
+    double wire = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        Sim sim(baud, faults);
+        const auto once = RunCli(command + QStringList{QStringLiteral("--port"), sim.terminal(),
+                                                       QStringLiteral("--baud"), QString::number(baud)});
+        if (!once)
+            return std::nullopt;
+        if (!seconds || *once < *seconds) {
+            seconds = once;
+            wire = sim.lineCharacters() * double(link::kBitsPerCharacter) / baud;
+        }
+    }
     const double operation = *seconds - processOverhead;
     const QString withProcess = QStringLiteral("  (with the process: %1)").arg(*seconds / wire, 0, 'f', 2);
     if (clean)

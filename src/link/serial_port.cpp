@@ -49,7 +49,7 @@ void SerialPort::open()
     // missing port that someone else is trying at the same moment would fail
     // on the lock; a name with no device behind it is missing, and no lock
     // is taken for it.
-    if (!CheckDeviceAccess(name_).exists)
+    if (!DeviceExists(name_))
         throw PortError(kPortMissing);
     port_.setPortName(name_);
     if (!port_.open(QIODevice::ReadWrite)) {
