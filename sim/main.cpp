@@ -41,7 +41,9 @@ const char kUsage[] =
     "  --baud N             the panel's line speed (default 115200)\n"
     "  --state FILE         load the panel's memory from FILE\n"
     "  --dump FILE          write the panel's memory to FILE when ending\n"
-    "  --pace               send replies at line speed, character by character\n"
+    "  --pace               a line at its speed both ways: a request is taken in only\n"
+    "                       after its characters' time on the line, replies go out\n"
+    "                       character by character at line speed\n"
     "  --log FILE|-         log every frame in and out\n"
     "  --firmware VVVV      firmware version the probe (command 39) reports, four hex\n"
     "                       digits (default 0203; 0202 and older ask for an update);\n"
@@ -55,12 +57,16 @@ const char kUsage[] =
     "  --delay MS           wait MS milliseconds before replying\n"
     "  --delay-from K:MS    from the Kth request received on, wait MS milliseconds\n"
     "                       before replying (a panel that falls behind)\n"
+    "  --late K:MS          answer only the Kth request received MS milliseconds late\n"
     "  --split N:MS         send a reply in two pieces, split at N, MS apart\n"
     "  --silent-after N     fall silent after answering N frames\n"
     "  --journal-event N    log event N after each journal block read\n"
     "  --extra-byte         a read's reply carries one byte more than asked\n"
     "  --missing-byte       a read's reply carries one byte less than asked\n"
     "  --no-restart-answer  carry out the restart (08) without answering it\n"
+    "  --noise N            every Nth reply comes after a burst of garbage and NUL bytes\n"
+    "  --vanish-after N     on the Nth frame received, end at once without answering:\n"
+    "                       the terminal disappears as when an adapter is unplugged\n"
     "  --fault-command CC   the faults hit only command CC\n";
 
 [[noreturn]] void usage(const char* problem)
@@ -119,11 +125,41 @@ void writeAll(int fd, const char* data, qsizetype size)
     }
 }
 
+timespec now()
+{
+    timespec t {};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t;
+}
+
+bool before(const timespec& a, const timespec& b)
+{
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// The receiving side of a paced line: characters that the program wrote all
+// at once still reach the panel one character time after another.
+class PacedInput {
+public:
+    // Waits until the last of `count` characters just read has come down the
+    // line at this speed, after those before it.
+    void arrive(qsizetype count, qint32 baud)
+    {
+        const timespec start = now();
+        if (before(freeAt_, start))
+            freeAt_ = start;
+        freeAt_ = after(freeAt_, qint64(std::ceil(count * link::CharacterTimeUs(baud))));
+        sleepUntil(freeAt_);
+    }
+
+private:
+    timespec freeAt_ {};
+};
+
 // Sends one reply: each piece after its delay, paced characters one by one.
 void send(int fd, const sim::Reply& reply, qint32 baud, bool pace)
 {
-    timespec at {};
-    clock_gettime(CLOCK_MONOTONIC, &at);
+    timespec at = now();
     const double charUs = link::CharacterTimeUs(baud);
     for (const sim::ReplyPiece& piece : reply) {
         at = after(at, piece.delayUs);
@@ -149,6 +185,7 @@ int main(int argc, char** argv)
     int address = -1;
     qint32 baud = -1;
     bool pace = false;
+    int vanishAfter = 0;
     sim::Faults& faults = panel.faults();
 
     for (int i = 1; i < argc; ++i) {
@@ -194,7 +231,10 @@ int main(int argc, char** argv)
             faults.delayMs = number(value(), argv[i - 1]);
         else if (arg == QLatin1String("--delay-from"))
             std::tie(faults.delayFrom, faults.delayMs) = pair(value(), "--delay-from", "K:MS");
-        else if (arg == QLatin1String("--extra-byte"))
+        else if (arg == QLatin1String("--late")) {
+            std::tie(faults.delayFrom, faults.delayMs) = pair(value(), "--late", "K:MS");
+            faults.delayUntil = faults.delayFrom;
+        } else if (arg == QLatin1String("--extra-byte"))
             faults.readDataDelta = 1;
         else if (arg == QLatin1String("--missing-byte"))
             faults.readDataDelta = -1;
@@ -206,6 +246,10 @@ int main(int argc, char** argv)
             faults.silentAfter = number(value(), argv[i - 1]);
         else if (arg == QLatin1String("--journal-event"))
             faults.eventDuringJournalRead = number(value(), argv[i - 1]);
+        else if (arg == QLatin1String("--noise"))
+            faults.noiseEvery = number(value(), argv[i - 1]);
+        else if (arg == QLatin1String("--vanish-after"))
+            vanishAfter = number(value(), argv[i - 1]);
         else if (arg == QLatin1String("--fault-command"))
             faults.onlyCommand = QString::fromLocal8Bit(value());
         else
@@ -280,6 +324,7 @@ int main(int argc, char** argv)
                  int(panel.baud()), qPrintable(served));
 
     char buffer[512];
+    PacedInput input;
     while (!stopRequested) {
         pollfd in{terminal.master(), POLLIN, 0};
         if (poll(&in, 1, 200) <= 0 || !(in.revents & POLLIN))
@@ -289,7 +334,14 @@ int main(int argc, char** argv)
             continue;
         // The panel understands the line only at its own speed.
         const qint32 lineSpeed = terminal.lineSpeed();
-        for (const sim::Reply& reply : panel.receive(QByteArray(buffer, n), lineSpeed))
+        if (pace)
+            input.arrive(n, lineSpeed);
+        QList<sim::Reply> replies = panel.receive(QByteArray(buffer, n), lineSpeed);
+        if (vanishAfter > 0 && panel.requests().size() >= vanishAfter) {
+            std::fprintf(stderr, "nodra-panel-sim: gone after %d frames\n", vanishAfter);
+            break;
+        }
+        for (const sim::Reply& reply : replies)
             send(terminal.master(), reply, lineSpeed, pace);
     }
 

@@ -189,12 +189,22 @@ Reply PanelSim::shape(QByteArray reply, const QString& command) const
     if (faultsApply(command) && faults_.cutReplyTo > 0)
         reply.truncate(faults_.cutReplyTo);
     note(QStringLiteral("<- %1").arg(QString::fromLatin1(reply)));
-    const bool late = faultsApply(command) && requests_.size() >= faults_.delayFrom;
+    const bool late = faultsApply(command) && requests_.size() >= faults_.delayFrom
+        && (faults_.delayUntil <= 0 || requests_.size() <= faults_.delayUntil);
     const qint64 delay = late ? qint64(faults_.delayMs) * 1000 : 0;
-    if (faultsApply(command) && faults_.splitAt > 0 && faults_.splitAt < reply.size())
-        return {{delay, reply.left(faults_.splitAt)},
-                {qint64(faults_.splitPauseMs) * 1000, reply.mid(faults_.splitAt)}};
-    return {{delay, reply}};
+    Reply pieces;
+    qint64 firstDelay = delay;
+    if (faultsApply(command) && faults_.noiseEvery > 0 && (answered_ + 1) % faults_.noiseEvery == 0) {
+        pieces.append({delay, kLineNoise});
+        firstDelay = kLineNoiseGapUs;
+    }
+    if (faultsApply(command) && faults_.splitAt > 0 && faults_.splitAt < reply.size()) {
+        pieces.append({firstDelay, reply.left(faults_.splitAt)});
+        pieces.append({qint64(faults_.splitPauseMs) * 1000, reply.mid(faults_.splitAt)});
+    } else {
+        pieces.append({firstDelay, reply});
+    }
+    return pieces;
 }
 
 QByteArray PanelSim::execute(const QString& command, const QString& payload, bool* understood)

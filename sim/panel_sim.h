@@ -19,7 +19,8 @@ struct Faults {
     int answerFromTry = 1;       // the same request is ignored until its Nth try in a row
     int cutReplyTo = 0;          // only this many characters of a reply come back (0: all)
     int delayMs = 0;             // turn-around time before the reply starts ...
-    int delayFrom = 1;           // ... for the Nth frame received and every one after it
+    int delayFrom = 1;           // ... for the Nth frame received and every one after it ...
+    int delayUntil = 0;          // ... up to this one (0: no end)
     int splitAt = 0;             // the reply comes in two pieces, split here ...
     int splitPauseMs = 0;        // ... with this pause between them
     int silentAfter = -1;        // falls silent after answering this many frames (-1: never)
@@ -29,7 +30,14 @@ struct Faults {
     QByteArray fixedReply;       // every answer is exactly these bytes, frame or not (empty: off)
     int readDataDelta = 0;       // a read's reply carries this many bytes more (or fewer) than asked
     bool noRestartAnswer = false;  // the restart (08) is carried out but never answered
+    int noiseEvery = 0;          // every Nth reply comes after a burst of garbage and NUL bytes (0: never)
 };
+
+// What a noisy line puts before a reply: NUL bytes, bytes no frame holds and
+// stray frame marks, so that no part of it passes for a reply.
+inline const QByteArray kLineNoise = QByteArray("\0\0\xff;\x7f?\0:\x80\0", 10);
+// The quiet gap between that burst and the reply.
+inline constexpr qint64 kLineNoiseGapUs = 3000;
 
 // One piece of a reply: it starts `delayUs` after the previous piece ended
 // (the first one after the request has arrived).

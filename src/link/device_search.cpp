@@ -21,13 +21,15 @@ const QString kCheckPort = QStringLiteral("Проверте порт подкл�
 
 // A reply may be a late one meant for the probe before, at another address
 // or speed: the panel counts as found only when, once the line has settled,
-// the same address and speed answer a second probe.
+// the same address and speed answer a second probe. A probe that draws
+// nothing leaves the line as it is: the port is closed and reopened before
+// the next one, which drops anything that came late.
 bool AnswersTwice(PanelLink& link)
 {
-    if (ProbeRam(link, kProbeCount, kProbeAddress, kProbeLimit) == kFailed)
+    if (ProbeRam(link, kProbeCount, kProbeAddress, kProbeLimit, AfterMiss::Reopen) == kFailed)
         return false;
     link.port().settle(SettleTimeUs(kProbeLimit, link.port().baudRate()));
-    return ProbeRam(link, kProbeCount, kProbeAddress, kProbeLimit) != kFailed;
+    return ProbeRam(link, kProbeCount, kProbeAddress, kProbeLimit, AfterMiss::Reopen) != kFailed;
 }
 
 QString ThreeDigits(int address)

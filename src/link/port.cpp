@@ -33,7 +33,9 @@ qint64 SettleTimeUs(int limit, qint32 baud)
 }
 
 ReadRule::ReadRule(int limit, qint32 baud)
-    : limit_(std::max(limit, 0)), totalUs_(ReadTimeoutUs(limit_, baud))
+    : limit_(std::max(limit, 0)),
+      totalUs_(ReadTimeoutUs(limit_, baud)),
+      begunSpanUs_(qint64(std::ceil(limit_ * CharacterTimeUs(baud))) + kBegunReplyAllowanceUs)
 {
 }
 
@@ -43,8 +45,10 @@ bool ReadRule::take(char c, qint64 atUs)
         return false;
     text_.append(c);
     lastUs_ = atUs;
-    if (c == ':')
+    if (c == ':' && !frameStarted_) {
         frameStarted_ = true;
+        begunDeadlineUs_ = std::max(totalUs_, atUs + begunSpanUs_);
+    }
     return true;
 }
 
@@ -55,7 +59,9 @@ bool ReadRule::finished() const
 
 qint64 ReadRule::deadlineUs() const
 {
-    if (lastUs_ >= 0 && !frameStarted_)
+    if (frameStarted_)
+        return begunDeadlineUs_;
+    if (lastUs_ >= 0)
         return std::min(totalUs_, lastUs_ + kReadIntervalMs * 1000);
     return totalUs_;
 }

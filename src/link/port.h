@@ -55,11 +55,22 @@ inline constexpr qint64 kSettleMinimumUs = 50000;  // late panels were seen 25-8
 inline constexpr int kSettleLimitFactor = 4;
 qint64 SettleTimeUs(int limit, qint32 baud);
 
+// A USB serial adapter hands on what it has received once per latency period
+// (16 ms on common adapters unless switched to low latency), so a reply may
+// reach us in pieces that far apart.
+inline constexpr qint64 kUsbPacketGapUs = 16000;
+// A reply that has begun is awaited for the line time of the read's limit
+// from its ":" plus this: two packet gaps, for a reply that straddles three
+// packets.
+inline constexpr qint64 kBegunReplyAllowanceUs = 2 * kUsbPacketGapUs;
+
 // The rules that end one read, shared by both ports. Times are microseconds
 // since the read began. A read ends when `limit` characters have arrived, as
-// soon as the text ends with ";", at the total time-out, or after a quiet gap
-// of the interval, but that gap only counts while no ":" has arrived: a reply
-// that an adapter delivers in two packets must not be cut in half.
+// soon as the text ends with ";", or after a quiet gap of the interval while
+// no ":" has arrived. Until a ":" arrives the total time-out holds; after it
+// the read waits at least kBegunReplyAllowanceUs beyond the line time of the
+// limit from that ":", so that a reply an adapter splits into packets is read
+// whole even where the total time-out is short (journal pointer, clock, probe).
 class ReadRule {
 public:
     ReadRule(int limit, qint32 baud);
@@ -74,6 +85,8 @@ public:
 private:
     int limit_;
     qint64 totalUs_;
+    qint64 begunSpanUs_;  // from the ":" to the end of a begun reply's wait
+    qint64 begunDeadlineUs_ = 0;
     qint64 lastUs_ = -1;
     bool frameStarted_ = false;
     QByteArray text_;

@@ -12,11 +12,25 @@
 
 namespace nodra::link {
 
+#ifdef Q_OS_UNIX
+namespace {
+
+// The device file behind a port name; a bare name ("ttyUSB0") is a device
+// in /dev, as Qt takes it.
+QByteArray DevicePath(const QString& portName)
+{
+    const bool bare = !portName.isEmpty() && !portName.contains(QLatin1Char('/'));
+    return QFile::encodeName(bare ? QStringLiteral("/dev/") + portName : portName);
+}
+
+}  // namespace
+#endif
+
 DeviceAccess CheckDeviceAccess(const QString& portName)
 {
     DeviceAccess access;
 #ifdef Q_OS_UNIX
-    const QByteArray path = QFile::encodeName(portName);
+    const QByteArray path = DevicePath(portName);
     struct stat status {};
     if (path.isEmpty() || ::stat(path.constData(), &status) != 0)
         return access;
@@ -30,6 +44,17 @@ DeviceAccess CheckDeviceAccess(const QString& portName)
     access.readWrite = true;
 #endif
     return access;
+}
+
+bool DeviceExists(const QString& portName)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray path = DevicePath(portName);
+    struct stat status {};
+    return !path.isEmpty() && ::stat(path.constData(), &status) == 0;
+#else
+    return !portName.isEmpty();
+#endif
 }
 
 QString OpenFailureText(QSerialPort::SerialPortError error, const QString& portName, const QString& qtText,

@@ -18,6 +18,9 @@ struct DeviceAccess {
 };
 
 DeviceAccess CheckDeviceAccess(const QString& portName);
+// Only whether there is a device file behind the name: what every open asks
+// first, without reading the system's groups.
+bool DeviceExists(const QString& portName);
 
 // The text of the PortError an open that failed with `error` raises.
 QString OpenFailureText(QSerialPort::SerialPortError error, const QString& portName, const QString& qtText,

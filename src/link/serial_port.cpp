@@ -7,7 +7,28 @@
 #include <QSerialPortInfo>
 #include <QThread>
 
+#ifdef Q_OS_LINUX
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#endif
+
 namespace nodra::link {
+
+bool RequestLowLatency(qintptr handle)
+{
+#ifdef Q_OS_LINUX
+    serial_struct serial {};
+    if (handle < 0 || ::ioctl(int(handle), TIOCGSERIAL, &serial) != 0)
+        return false;
+    if (serial.flags & ASYNC_LOW_LATENCY)
+        return true;
+    serial.flags |= ASYNC_LOW_LATENCY;
+    return ::ioctl(int(handle), TIOCSSERIAL, &serial) == 0;
+#else
+    Q_UNUSED(handle);
+    return false;
+#endif
+}
 
 SerialPort::SerialPort()
 {
@@ -24,6 +45,12 @@ void SerialPort::open()
     if (port_.isOpen())
         return;
     pending_.clear();
+    // Qt takes the port's lock file before it looks for the device, so a
+    // missing port that someone else is trying at the same moment would fail
+    // on the lock; a name with no device behind it is missing, and no lock
+    // is taken for it.
+    if (!DeviceExists(name_))
+        throw PortError(kPortMissing);
     port_.setPortName(name_);
     if (!port_.open(QIODevice::ReadWrite)) {
         const auto error = port_.error();
@@ -40,6 +67,9 @@ void SerialPort::open()
         port_.clearError();
         throw PortError(text);
     }
+    // A USB adapter then hands on what it received at once instead of every
+    // 16 ms; a pseudo-terminal or a driver without it just says no.
+    RequestLowLatency(port_.handle());
     // A pseudo-terminal has no modem lines; there RTS and DTR are no-ops.
     modemLines_ = port_.setDataTerminalReady(true);
     if (modemLines_)

@@ -8,6 +8,10 @@
 
 namespace nodra::link {
 
+// Switches the serial device behind this open handle to low latency
+// (ASYNC_LOW_LATENCY on Linux); false where the driver does not allow it.
+bool RequestLowLatency(qintptr handle);
+
 class SerialPort final : public Port {
 public:
     SerialPort();

@@ -120,7 +120,7 @@ QString ReadRam(PanelLink& link, const QString& count, const QString& address, i
     return OrFailed(ThreeTries(link, link.buildFrame(command::kReadRam, count + address), limit, DataBytes(count)));
 }
 
-QString ProbeRam(PanelLink& link, const QString& count, const QString& address, int limit)
+QString ProbeRam(PanelLink& link, const QString& count, const QString& address, int limit, AfterMiss afterMiss)
 {
     const QString request = link.buildFrame(command::kReadRam, count + address);
     link.pump();
@@ -130,7 +130,8 @@ QString ProbeRam(PanelLink& link, const QString& count, const QString& address, 
         const QString reply = Exchange(link.port(), request, limit);
         if (CheckReply(reply, request, ChecksumCheck::Verify) && Fits(reply, DataBytes(count)))
             return reply;
-        Settle(link, limit);
+        if (afterMiss == AfterMiss::Settle)
+            Settle(link, limit);
     } catch (const PortError&) {
     }
     return kFailed;

@@ -50,7 +50,13 @@ inline const QString kResetSoundPayload = QStringLiteral("20");
 QString ReadEeprom(PanelLink& link, const QString& count, const QString& address);
 bool WriteEeprom(PanelLink& link, const QString& address, const QString& data);
 QString ReadRam(PanelLink& link, const QString& count, const QString& address, int limit);
-QString ProbeRam(PanelLink& link, const QString& count, const QString& address, int limit);
+// What follows a probe that drew no valid reply: the line settles, unless the
+// caller closes and reopens the port before it sends again, which drops what
+// came late (a late reply after the reopening is then a reply to the next
+// probe, and the search asks twice before it believes one).
+enum class AfterMiss { Settle, Reopen };
+QString ProbeRam(PanelLink& link, const QString& count, const QString& address, int limit,
+                 AfterMiss afterMiss = AfterMiss::Settle);
 bool WriteRam(PanelLink& link, const QString& address, const QString& data);
 bool ResetSound(PanelLink& link);
 bool ResetDevice(PanelLink& link);

@@ -3,15 +3,23 @@
 #include "sim_process.h"
 #include "test_registry.h"
 
+#include <QProcess>
 #include <QTest>
+#include <memory>
+#include <vector>
 
 using namespace nodra::test;
+
+namespace {
+const QString kMissing = QStringLiteral("Спроба відкрити неіснуючий СОМ-порт");
+}
 
 class CliTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void memoryCommands();
     void failedExchangePrintsErr();
+    void simultaneousOpensOfAMissingPort();
     void badUsage_data();
     void badUsage();
 };
@@ -47,6 +55,23 @@ void CliTest::failedExchangePrintsErr()
     const CliResult missing = RunCli({u"restart"_qs, u"--port"_qs, u"/dev/nodra-no-such-port"_qs});
     QCOMPARE(missing.exitCode, 1);
     QVERIFY(missing.err.contains(u"СОМ-порт"_qs));
+}
+
+// Programs that try one missing port at the same moment all hear that it is
+// missing: none is told that another holds it.
+void CliTest::simultaneousOpensOfAMissingPort()
+{
+    constexpr int kPrograms = 20;
+    std::vector<std::unique_ptr<QProcess>> programs;
+    for (int i = 0; i < kPrograms; ++i) {
+        programs.push_back(std::make_unique<QProcess>());
+        programs.back()->start(BinaryDir() + u"/nodra-cli"_qs, {u"restart"_qs, u"--port"_qs, u"/dev/nodra-no-such-port"_qs});
+    }
+    for (const auto& program : programs) {
+        QVERIFY(program->waitForFinished(60000));
+        QCOMPARE(program->exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(program->readAllStandardError()).trimmed(), kMissing);
+    }
 }
 
 void CliTest::badUsage_data()

@@ -6,7 +6,12 @@
 #include "sim_process.h"
 #include "test_registry.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace nodra;
 using namespace nodra::link;
@@ -22,6 +27,7 @@ private Q_SLOTS:
     void portListShowsTheSimulator();
     void panelGoneWhileOpenFailsOnce();
     void missingPortIsReported();
+    void pseudoTerminalIgnoresLowLatency();
 };
 
 void SerialEndToEndTest::readsAndWritesPanelMemory()
@@ -92,9 +98,14 @@ void SerialEndToEndTest::pacedSlowLineFitsItsReadTimeout()
     QCOMPARE(ReadEeprom(link, u"20"_qs, u"0110"_qs).size(), 74);
 }
 
+// The kernel hands a pseudo-terminal's number to the next program that asks
+// for one, another test's simulator perhaps: the simulator is known by a
+// link of its own, which goes with it.
 void SerialEndToEndTest::portListShowsTheSimulator()
 {
-    test::SimProcess sim;
+    QTemporaryDir dir;
+    test::SimProcess sim({u"--link"_qs, dir.filePath(u"panel"_qs)});
+    QCOMPARE(sim.terminal(), dir.filePath(u"panel"_qs));
     QVERIFY(SerialPort().listPorts().contains(sim.terminal()));
     QVERIFY(sim.stop());
     QVERIFY(!SerialPort().listPorts().contains(sim.terminal()));
@@ -126,6 +137,23 @@ void SerialEndToEndTest::missingPortIsReported()
         QCOMPARE(error.message(), kPortMissing);
     }
     QVERIFY(!port.isOpen());
+}
+
+// Low latency is asked for at every open; a pseudo-terminal has no such
+// setting, says so, and the port works all the same.
+void SerialEndToEndTest::pseudoTerminalIgnoresLowLatency()
+{
+    test::SimProcess sim;
+    const int fd = ::open(QFile::encodeName(sim.terminal()).constData(), O_RDWR | O_NOCTTY);
+    QVERIFY(fd >= 0);
+    QVERIFY(!RequestLowLatency(fd));
+    ::close(fd);
+    QVERIFY(!RequestLowLatency(-1));
+    SerialPort port;
+    port.setPortName(sim.terminal());
+    port.open();
+    PanelLink link(port);
+    QVERIFY(ReadEeprom(link, u"01"_qs, u"0000"_qs) != kFailed);
 }
 
 NODRA_TEST(SerialEndToEndTest)

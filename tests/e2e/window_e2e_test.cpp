@@ -9,14 +9,17 @@
 #include "ui/configurator.h"
 #include "ui/message_window.h"
 #include "ui/pages.h"
+#include "window_bench.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 using namespace nodra;
 
@@ -24,7 +27,9 @@ class WindowE2eTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void readAllThroughTheRealPort();
+    void panelUnpluggedDuringReadAll();
 };
+
 
 void WindowE2eTest::readAllThroughTheRealPort()
 {
@@ -55,6 +60,39 @@ void WindowE2eTest::readAllThroughTheRealPort()
     QCOMPARE(configurator.pages().form().parameters.panelBaud, 4);
     QVERIFY(!port.isOpen());
     QVERIFY(sim.stop());
+}
+
+// The adapter pulled out in the middle of "Прочитать все": the window says
+// so, its commands come back, the tabs keep what they showed, and once the
+// panel is back on the same port the next read works.
+void WindowE2eTest::panelUnpluggedDuringReadAll()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("panel"));
+    const QStringList panel = {QStringLiteral("--link"), path, QStringLiteral("--baud"), QStringLiteral("57600"),
+                               QStringLiteral("--address"), QStringLiteral("7")};
+    auto sim = std::make_unique<test::SimProcess>(panel + QStringList{QStringLiteral("--vanish-after"), QStringLiteral("10")});
+    QVERIFY2(!sim->terminal().isEmpty(), qPrintable(sim->errors()));
+    link::SerialPort port;
+    session::Session session(port);
+    ui::Configurator configurator(session, QString(), {path, 57600, QStringLiteral("007")});
+    ui::CommandColumn* column = configurator.window().commandColumn();
+    const config::FormState before = configurator.pages().form();
+
+    test::MessageCloser closer;
+    QTest::mouseClick(column->AdvGlowButton18, Qt::LeftButton);
+    QCOMPARE(closer.seen.size(), 1);
+    QVERIFY2(closer.seen[0].startsWith(QStringLiteral("2|Не удалось прочитать установки|")), qPrintable(closer.seen[0]));
+    QVERIFY(!port.isOpen());
+    QVERIFY(column->AdvGlowButton18->isEnabled());
+    QVERIFY(configurator.pages().form() == before);
+
+    sim = std::make_unique<test::SimProcess>(panel);
+    QVERIFY2(!sim->terminal().isEmpty(), qPrintable(sim->errors()));
+    closer.seen.clear();
+    QTest::mouseClick(column->AdvGlowButton18, Qt::LeftButton);
+    QCOMPARE(closer.seen, QStringList{QStringLiteral("3||Установки успешно прочитаны")});
+    QCOMPARE(configurator.pages().form().parameters.panelAddress, QStringLiteral("007"));
 }
 
 NODRA_TEST(WindowE2eTest)

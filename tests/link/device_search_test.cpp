@@ -1,15 +1,19 @@
 #include "link/connection.h"
 #include "link/device_search.h"
 #include "link/service_commands.h"
+#include "link/transactions.h"
 #include "panel_bench.h"
 #include "test_registry.h"
 
 #include <QTest>
+#include <cmath>
 
 using namespace nodra;
 using namespace nodra::link;
 
 namespace {
+
+constexpr int kProbeRequestLength = 14;  // :AA03010014CC;
 
 // The link as the installer left it before searching: address 005, 38400.
 void startAt(test::PanelBench& bench)
@@ -40,6 +44,7 @@ private Q_SLOTS:
     void latePanelIsNeverReportedElsewhere_data();
     void latePanelIsNeverReportedElsewhere();
     void noOtherOperationStartsMeanwhile();
+    void aMissWaitsOnlyForItsProbe();
 };
 
 void DeviceSearchTest::found_data()
@@ -191,10 +196,12 @@ void DeviceSearchTest::latePanelIsNeverReportedElsewhere_data()
     QTest::addColumn<int>("panelBaud");
     QTest::addColumn<int>("panelAddress");
     QTest::addColumn<bool>("found");
+    // 25 ms late at 9600 the reply begins within the probe's 27 ms and is read whole.
     for (int ms : {25, 40, 60, 80, 150, 400})
         for (int baud : {9600, 256000})
             for (int address : {5, 17})
-                QTest::addRow("%d ms late, %03d at %d", ms, address, baud) << ms << baud << address << false;
+                QTest::addRow("%d ms late, %03d at %d", ms, address, baud)
+                    << ms << baud << address << (ms == 25 && baud == 9600);
     QTest::newRow("3 ms late: still in time, found") << 3 << 9600 << 5 << true;
 }
 
@@ -233,6 +240,24 @@ void DeviceSearchTest::noOtherOperationStartsMeanwhile()
     QCOMPARE(meanwhile->outcome, nodra::base::Outcome::NotStarted);
     QCOMPARE(bench.frames(), 14);  // seven at 000, then 9600 to 115200 at 001, twice there
     QCOMPARE(bench.view.messages.size(), 1);
+}
+
+// The port is closed and reopened before every probe, which drops a late
+// reply: a probe that draws nothing costs its own request and time-out and
+// no settling, so a search of an empty line takes 1785 probes' time.
+void DeviceSearchTest::aMissWaitsOnlyForItsProbe()
+{
+    test::PanelBench bench;
+    bench.panel.setAddress(255);  // never probed
+    qint64 probesUs = 0;
+    for (qint32 baud : kBauds) {
+        const qint64 requestUs = qint64(std::ceil(kProbeRequestLength * CharacterTimeUs(baud)));
+        probesUs += kSearchAddresses * (requestUs + ReadTimeoutUs(kProbeLimit, baud));
+    }
+    const qint64 startUs = bench.port.clock().nowUs();
+    QCOMPARE(SearchDevice(bench.link, bench.view).outcome, nodra::base::Outcome::Failed);
+    QCOMPARE(bench.frames(), kSearchProbes);
+    QCOMPARE(bench.port.clock().nowUs() - startUs, probesUs);
 }
 
 NODRA_TEST(DeviceSearchTest)

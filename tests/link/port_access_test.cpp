@@ -66,6 +66,11 @@ void PortAccessTest::deviceWithoutRights()
     QVERIFY(CheckDeviceAccess(path).readWrite);
     QVERIFY(!CheckDeviceAccess(path).group.isEmpty());
     QVERIFY(!CheckDeviceAccess(dir.filePath(QStringLiteral("missing"))).exists);
+    QVERIFY(CheckDeviceAccess(QStringLiteral("null")).exists);  // a bare name is a device in /dev
+    QVERIFY(DeviceExists(QStringLiteral("null")));
+    QVERIFY(DeviceExists(path));
+    QVERIFY(!DeviceExists(dir.filePath(QStringLiteral("missing"))));
+    QVERIFY(!DeviceExists(QString()));
     QVERIFY(file.setPermissions(QFileDevice::Permissions()));
     if (::geteuid() != 0) {
         QVERIFY(!CheckDeviceAccess(path).readWrite);

@@ -46,30 +46,44 @@ void ReadRuleTest::timeout()
 void ReadRuleTest::endOfRead_data()
 {
     QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("baud");
     QTest::addColumn<QList<Arrival>>("arrivals");
     QTest::addColumn<QByteArray>("expected");
     QTest::addColumn<qint64>("deadlineUs");  // when the read ends (or ended) with what it has
     QTest::newRow("nothing arrives: total time-out")
-        << 80 << QList<Arrival>{} << QByteArray() << qint64(81000);
+        << 80 << 115200 << QList<Arrival>{} << QByteArray() << qint64(81000);
     QTest::newRow("noise then quiet: 1 ms gap ends it")
-        << 80 << QList<Arrival>{{"xy", 2000}, {"zz", 4000}} << QByteArray("xy") << qint64(3000);
+        << 80 << 115200 << QList<Arrival>{{"xy", 2000}, {"zz", 4000}} << QByteArray("xy") << qint64(3000);
     QTest::newRow("frame in two packets with a pause: read whole")
-        << 80 << QList<Arrival>{{":000001", 2000}, {"C1;", 18000}} << QByteArray(":000001C1;") << qint64(81000);
+        << 80 << 115200 << QList<Arrival>{{":000001", 2000}, {"C1;", 18000}} << QByteArray(":000001C1;")
+        << qint64(81000);
     QTest::newRow("ends at the first semicolon")
-        << 80 << QList<Arrival>{{":000001C1;:0000", 2000}} << QByteArray(":000001C1;") << qint64(81000);
+        << 80 << 115200 << QList<Arrival>{{":000001C1;:0000", 2000}} << QByteArray(":000001C1;") << qint64(81000);
     QTest::newRow("cut at the limit")
-        << 6 << QList<Arrival>{{":000001C1;", 2000}} << QByteArray(":00000") << qint64(7000);
-    QTest::newRow("a late rest is lost after the time-out")
-        << 20 << QList<Arrival>{{":0000", 1000}, {"01C1;", 30000}} << QByteArray(":0000") << qint64(21000);
+        << 6 << 115200 << QList<Arrival>{{":000001C1;", 2000}} << QByteArray(":00000") << qint64(34521);
+    // Begun at 1 ms: 20 characters' line time (1737 us) and two packet gaps from there.
+    QTest::newRow("a begun reply waits two packet gaps past its time-out")
+        << 20 << 115200 << QList<Arrival>{{":0000", 1000}, {"01C1;", 30000}} << QByteArray(":000001C1;")
+        << qint64(34737);
+    QTest::newRow("a rest later than that is lost")
+        << 20 << 115200 << QList<Arrival>{{":0000", 1000}, {"01C1;", 35000}} << QByteArray(":0000")
+        << qint64(34737);
+    // The clock at 9600: its time-out is 42667 us, the begun wait 8 ms + 33334 us + 32 ms.
+    QTest::newRow("clock at 9600 split 30 ms apart")
+        << 32 << 9600 << QList<Arrival>{{":00000301", 8000}, {"0A1B2C45;", 47000}} << QByteArray(":000003010A1B2C45;")
+        << qint64(73334);
+    QTest::newRow("noise before a frame keeps the time-out")
+        << 20 << 115200 << QList<Arrival>{{"?", 500}} << QByteArray("?") << qint64(1500);
 }
 
 void ReadRuleTest::endOfRead()
 {
     QFETCH(int, limit);
+    QFETCH(int, baud);
     QFETCH(QList<Arrival>, arrivals);
     QFETCH(QByteArray, expected);
     QFETCH(qint64, deadlineUs);
-    ReadRule rule(limit, 115200);
+    ReadRule rule(limit, baud);
     for (const Arrival& arrival : arrivals)
         for (char c : arrival.text)
             if (!rule.take(c, arrival.atUs))

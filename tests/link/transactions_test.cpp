@@ -62,6 +62,7 @@ private Q_SLOTS:
     void cancelDuringTriesEndsTheTransaction();
     void closedPort();
     void unpluggedAdapterFailsOnce();
+    void replyInTwoPiecesIsReadWhole_data();
     void replyInTwoPiecesIsReadWhole();
     void lateReplyIsNotTakenForTheNextRequest();
     void onlyAFaultyTryWaitsForTheLine();
@@ -199,13 +200,36 @@ void TransactionsTest::unpluggedAdapterFailsOnce()
     QVERIFY_THROWS_EXCEPTION(PortError, WriteRam(bench.link, QStringLiteral("0040"), QStringLiteral("01")));
 }
 
+// A USB adapter may hand on a reply in two packets: once its ":" has come,
+// the rest is awaited for two packet gaps beyond the line time, even by the
+// short reads whose time-out alone would give up (clock, journal pointer, probe).
+void TransactionsTest::replyInTwoPiecesIsReadWhole_data()
+{
+    QTest::addColumn<Routine>("routine");
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("splitAt");
+    QTest::addColumn<int>("pauseMs");
+    QTest::newRow("ReadEeprom, 16 ms after the header") << Routine::ReadEeprom << 115200 << 7 << 16;
+    QTest::newRow("ReadRam limit 32 at 9600, 30 ms apart") << Routine::ReadRam << 9600 << 9 << 30;
+    QTest::newRow("ReadRam limit 32 at 115200, 30 ms apart") << Routine::ReadRam << 115200 << 3 << 30;
+    QTest::newRow("ProbeRam at 9600, 30 ms apart") << Routine::ProbeRam << 9600 << 7 << 30;
+    QTest::newRow("ProbeRam at 256000, 32 ms apart") << Routine::ProbeRam << 256000 << 1 << 32;
+}
+
 void TransactionsTest::replyInTwoPiecesIsReadWhole()
 {
+    QFETCH(Routine, routine);
+    QFETCH(int, baud);
+    QFETCH(int, splitAt);
+    QFETCH(int, pauseMs);
     Bench bench;
-    bench.panel.faults().splitAt = 7;
-    bench.panel.faults().splitPauseMs = 16;  // a USB adapter's latency timer
-    QCOMPARE(ReplyPayload(ReadEeprom(bench.link, QStringLiteral("04"), QStringLiteral("0062"))),
-             QStringLiteral("14033311"));
+    bench.panel.setBaud(baud);
+    bench.port.setBaudRate(baud);
+    bench.panel.faults().splitAt = splitAt;
+    bench.panel.faults().splitPauseMs = pauseMs;
+    const QString reply = run(bench, routine);
+    QVERIFY(reply != kFailed);
+    QCOMPARE(ReplyPayload(reply).size(), 2);
     QCOMPARE(bench.tries(), 1);
 }
 

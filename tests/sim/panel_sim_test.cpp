@@ -97,6 +97,15 @@ void PanelSimTest::faultsShapeTheReply()
     QCOMPARE(replies[0][1].delayUs, 5000);
     QCOMPARE(replies[0][0].bytes.size(), 4);
 
+    // Noise comes first, the reply after a quiet gap, still split.
+    panel.faults() = {};
+    panel.faults().noiseEvery = 1;
+    panel.faults().splitAt = 4;
+    replies = panel.receive(request, 115200);
+    QCOMPARE(replies[0].size(), 3);
+    QCOMPARE(replies[0][0].bytes, sim::kLineNoise);
+    QCOMPARE(replies[0][1].delayUs, sim::kLineNoiseGapUs);
+
     panel.faults() = {};
     panel.faults().cutReplyTo = 6;
     QCOMPARE(joined(panel.receive(request, 115200)[0]).size(), 6);
@@ -124,6 +133,9 @@ void PanelSimTest::faultsShapeTheReply()
     QCOMPARE(panel.receive(request, 115200)[0][0].delayUs, 0);
     QCOMPARE(panel.receive(request, 115200)[0][0].delayUs, 300000);
     QCOMPARE(panel.receive(request, 115200)[0][0].delayUs, 300000);
+    // ... or only that one.
+    panel.faults().delayUntil = panel.faults().delayFrom;
+    QCOMPARE(panel.receive(request, 115200)[0][0].delayUs, 0);
 
     // A read answered with a byte more, or a byte less, than asked; a sound frame all the same.
     panel.faults() = {};
