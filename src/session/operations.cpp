@@ -57,6 +57,35 @@ config::WriteAllResult WriteAll(Session& session, link::OperationView& view, con
     return config::WriteAll(session.link(), view, form, session.image());
 }
 
+ComparisonResult ComparePanel(Session& session, link::OperationView& view, const config::FormState& form)
+{
+    using base::Outcome;
+    // The window as the panel would get it: what the tabs show encoded over
+    // the image, which also holds the loops' extended settings.
+    config::ConfigImage window = session.image();
+    if (const config::EncodeResult encoded = config::EncodeForm(form, window); !encoded.ok()) {
+        view.showMessage(MessageKind::Error, kCompareFailed, encoded.error->message());
+        return {Outcome::Refused};
+    }
+    config::ConfigImage panel = window;
+    const base::Done read = config::ReadPanel(session.link(), view, panel, kCompareCaption);
+    if (!read.succeeded())
+        return {read.outcome};
+
+    // Both sides decoded over the tabs, so that what an image leaves open
+    // (a format nibble of 0, an unknown speed code) reads the same on both.
+    const config::SettingsWords panelWords = config::DescribeImage(panel, form);
+    const config::SettingsWords windowWords = config::DescribeImage(window, form);
+    if (const auto& error = panelWords.error ? panelWords.error : windowWords.error) {
+        view.showMessage(MessageKind::Error, kCompareFailed, error->message());
+        return {Outcome::Failed};
+    }
+    ComparisonResult result{Outcome::Succeeded, config::CompareWords(panelWords.lines, windowWords.lines)};
+    if (result.data.isEmpty())
+        view.showMessage(MessageKind::Confirmation, QString(), kSettingsEqual);
+    return result;
+}
+
 base::Done OpenSettings(Session& session, const QString& path, link::OperationView& view, config::FormState& form)
 {
     if (const auto problem = config::ReadSettingsFile(path, session.image())) {
