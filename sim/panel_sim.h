@@ -29,6 +29,7 @@ struct Faults {
     QByteArray fixedReply;       // every answer is exactly these bytes, frame or not (empty: off)
     int readDataDelta = 0;       // a read's reply carries this many bytes more (or fewer) than asked
     bool noRestartAnswer = false;  // the restart (08) is carried out but never answered
+    int ignoreWriteAt = -1;      // a parameter-memory write (02) at this address is acknowledged, not stored (-1: none)
 };
 
 // One piece of a reply: it starts `delayUs` after the previous piece ended

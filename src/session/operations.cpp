@@ -4,12 +4,33 @@
 #include "config/settings_file.h"
 #include "gprs/communicator_link.h"
 #include "gprs/gprs_sequences.h"
+#include "link/frame.h"
+#include "link/transactions.h"
 
 namespace nodra::session {
 
 namespace {
 
 using link::MessageKind;
+
+// A panel takes a moment to start again after a restart; short probes,
+// about 70 ms each without an answer, cover a few seconds of it.
+constexpr int kRestartProbes = 40;
+const QString kProbeCount = QStringLiteral("01");
+const QString kProbeAddress = QStringLiteral("0014");
+
+// True once the panel answers a probe at the link's address and speed.
+bool AwaitPanel(link::PanelLink& link)
+{
+    link::Port& port = link.port();
+    if (link::OpenUnlessOpen(port))
+        return false;
+    bool answered = false;
+    for (int probe = 0; probe < kRestartProbes && !answered; ++probe)
+        answered = link::ProbeRam(link, kProbeCount, kProbeAddress, link::kProbeLimit) != link::kFailed;
+    port.close();
+    return answered;
+}
 
 // The image into the form through the session (which moves the device
 // address along); a conversion that fails is told.
@@ -84,6 +105,20 @@ ComparisonResult ComparePanel(Session& session, link::OperationView& view, const
     if (result.data.isEmpty())
         view.showMessage(MessageKind::Confirmation, QString(), kSettingsEqual);
     return result;
+}
+
+ComparisonResult VerifyWritten(Session& session, link::OperationView& view, const config::FormState& form)
+{
+    // Whether or not it answered in time, the read says what the installer needs to know.
+    AwaitPanel(session.link());
+    ComparisonResult compared = ComparePanel(session, view, form);
+    if (compared.succeeded() && !compared.data.isEmpty()) {
+        for (config::SettingDifference& difference : compared.data)
+            std::swap(difference.first, difference.second);
+        view.showMessage(MessageKind::Error, QString(), kVerifyFailed);
+        compared.outcome = base::Outcome::Failed;
+    }
+    return compared;
 }
 
 base::Done OpenSettings(Session& session, const QString& path, link::OperationView& view, config::FormState& form)

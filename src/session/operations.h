@@ -41,6 +41,15 @@ inline const QString kCompareFailed = QStringLiteral("Не удалось сра
 using ComparisonResult = base::Result<QList<config::SettingDifference>>;
 ComparisonResult ComparePanel(Session& session, link::OperationView& view, const config::FormState& form);
 
+inline const QString kVerifyFailed = QStringLiteral("Установки в приборе отличаются от записанных");
+
+// After write-all: the panel read back at the address and speed the link
+// has moved to, once it answers there again (a restarting panel is given a
+// few seconds), and compared with `form`. Failed when anything differs:
+// the differences, what was written first, and "Установки в приборе
+// отличаются от записанных"; "Установки совпадают" when nothing does.
+ComparisonResult VerifyWritten(Session& session, link::OperationView& view, const config::FormState& form);
+
 // "Открыть": the file into the image, then the image into `form`:
 // "Установки успешно загружены". A file that cannot be opened or is
 // refused changes nothing.

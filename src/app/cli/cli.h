@@ -28,6 +28,10 @@ struct Options {
     QString out;                        // --out FILE
     QString csv;                        // --csv FILE
     QString pdf;                        // --pdf FILE
+    bool panel = false;                 // --panel: diff against the panel on --port
+    bool defaults = false;              // --defaults: diff against the factory defaults
+    bool verify = false;                // --verify: write reads the panel back
+    bool help = false;                  // --help
 };
 
 // What a command gets: its arguments, the options, and a session as a
@@ -78,6 +82,7 @@ struct Command {
     int maxArgs;
     Run run;
     bool paints = false;  // draws pages: needs the fonts of a GUI application
+    const char* flags = "";  // the flags it takes besides the link's options ("--panel --defaults")
 };
 
 // Parses the whole command line; a usage problem is set in `problem`.
@@ -123,6 +128,11 @@ int RunGprsWrite(Context& context);
 int RunDefaults(Context& context);
 int RunResave(Context& context);
 int RunShow(Context& context);
+// Two settings files, a file and the panel (--panel), or a file and the
+// factory defaults (--defaults), compared setting by setting in words: the
+// differences on standard output; 0 when there are none, 1 when there are
+// (or the panel could not be read), 2 for bad usage or a refused file.
+int RunDiff(Context& context);
 
 // False (and why) when the command's --out is missing.
 bool NeedOut(Context& context, const QString& extension);

@@ -28,8 +28,9 @@ constexpr Command kCommands[] = {
     {"defaults", "--out FILE.cn2", 0, 0, RunDefaults},
     {"resave", "IN.cn2 --out OUT.cn2", 1, 1, RunResave},
     {"show", "FILE.cn2", 1, 1, RunShow},
+    {"diff", "A.cn2 B.cn2 | FILE.cn2 --panel | FILE.cn2 --defaults", 1, 2, RunDiff, false, "--panel --defaults"},
     {"read", "--out FILE.cn2", 0, 0, RunRead},
-    {"write", "FILE.cn2", 1, 1, RunWrite},
+    {"write", "FILE.cn2 [--verify]", 1, 1, RunWrite, false, "--verify"},
     {"codes-write", "FILE.cd2", 1, 1, RunCodesWrite},
     {"print-settings", "FILE.cn2 --pdf OUT.pdf", 1, 1, RunPrintSettings, true},
     {"print-codes", "FILE.cd2 --pdf OUT.pdf", 1, 1, RunPrintCodes, true},
@@ -46,6 +47,18 @@ int Usage(const QString& problem)
     for (const Command& command : kCommands)
         err << "  " << command.name << (*command.arguments ? " " : "") << command.arguments << Qt::endl;
     return kUsage;
+}
+
+// A flag the command does not take is a usage problem, not something to ignore.
+QString FlagProblem(const Command& command, const Options& options)
+{
+    const QStringList taken = QString::fromLatin1(command.flags).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const std::pair<const char*, bool> given[] = {
+        {"--panel", options.panel}, {"--defaults", options.defaults}, {"--verify", options.verify}};
+    for (const auto& [flag, on] : given)
+        if (on && !taken.contains(QLatin1String(flag)))
+            return QStringLiteral("команда %1 не принимает параметр %2").arg(QLatin1String(command.name), QLatin1String(flag));
+    return QString();
 }
 
 const Command* FindCommand(const QString& name)
@@ -87,6 +100,8 @@ int main(int argc, char** argv)
         return Usage(QStringLiteral("неизвестная команда %1").arg(name));
     if (args.size() < command->minArgs || args.size() > command->maxArgs)
         return Usage(QStringLiteral("%1 %2").arg(name, QLatin1String(command->arguments)));
+    if (const QString problem = FlagProblem(*command, line.options); !problem.isEmpty())
+        return Usage(problem);
     const auto app = MakeApplication(*command, argc, argv);
     Context context(line.options, args);
     return command->run(context);

@@ -13,6 +13,14 @@
 
 namespace nodra::cli {
 
+namespace {
+
+// The two sides of a write's check, as the list names them.
+const QString kWrittenSide = QStringLiteral("записано");
+const QString kPanelSide = QStringLiteral("в приборе");
+
+}  // namespace
+
 // "Прочитать все", then "Сохранить": the file holds the image after the form
 // has been decoded from it and encoded again, byte for byte what the window
 // would save. A panel whose settings cannot be decoded writes no file.
@@ -36,7 +44,9 @@ int RunRead(Context& context)
 // "Открыть", then "Записать все". Opening the file makes its panel address
 // the current one, as in the window; --address, when given, names the panel
 // to write instead. Once the link has moved, the panel's new address and
-// speed, which the next command needs, go to standard output.
+// speed, which the next command needs, go to standard output. With
+// --verify the panel is read back there and compared with the file: what
+// differs goes to standard output too, and the write counts as failed.
 int RunWrite(Context& context)
 {
     config::FormState form = context.session().startForm();
@@ -53,7 +63,11 @@ int RunWrite(Context& context)
         const int address = int(base::HexNumber(context.link().deviceAddress()).value_or(0));
         context.out() << link::SearchFoundText(address, link::BaudIndex(context.port().baudRate())) << Qt::endl;
     }
-    return ExitFor(written.outcome);
+    if (!written.succeeded() || !context.options().verify)
+        return ExitFor(written.outcome);
+    const session::ComparisonResult verified = session::VerifyWritten(context.session(), context.view(), form);
+    context.out() << config::ComparisonText(verified.data, kWrittenSide, kPanelSide);
+    return ExitFor(verified.outcome);
 }
 
 // "Открыть" on the "Коды" tab, then "Записать".
