@@ -1,5 +1,7 @@
 #include "config/settings_comparison.h"
 
+#include "base/whole_file.h"
+
 #include <QHash>
 #include <algorithm>
 #include <tuple>
@@ -93,6 +95,16 @@ QString ComparisonText(const QList<SettingDifference>& differences, const QStrin
         text += side(secondName, difference.second);
     }
     return text;
+}
+
+base::Done SaveComparisonFile(const QString& path, const QString& text, link::OperationView& view)
+{
+    if (const auto reason = base::SaveWholeFile(path, text.toUtf8())) {
+        view.showMessage(link::MessageKind::Error, QStringLiteral("Не удалось сохранить сравнение"), *reason);
+        return {base::Outcome::Failed};
+    }
+    view.showMessage(link::MessageKind::Confirmation, QString(), QStringLiteral("Сравнение сохранено"));
+    return {base::Outcome::Succeeded};
 }
 
 }  // namespace nodra::config

@@ -5,7 +5,9 @@
 // holds afterwards. Only the settings count (the panel's readings, such as
 // its firmware version or a loop's current, are no settings).
 
+#include "base/outcome.h"
 #include "config/settings_words.h"
+#include "link/operation_view.h"
 
 #include <QList>
 #include <QString>
@@ -39,5 +41,10 @@ QString ShownValue(const QString& value);
 //       Окно:   Пожарный тип
 QString ComparisonText(const QList<SettingDifference>& differences, const QString& firstName,
                        const QString& secondName);
+
+// The comparison window's "Сохранить...": the text in UTF-8, "Сравнение
+// сохранено"; or "Не удалось сохранить сравнение" with the system's reason,
+// and the old file as it was.
+base::Done SaveComparisonFile(const QString& path, const QString& text, link::OperationView& view);
 
 }  // namespace nodra::config

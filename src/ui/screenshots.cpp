@@ -1,9 +1,13 @@
 #include "ui/screenshots.h"
 
+#include "config/codec.h"
+#include "config/defaults.h"
+#include "config/settings_comparison.h"
 #include "link/connection.h"
 #include "ui/about_window.h"
 #include "ui/busy_window.h"
 #include "ui/command_column.h"
+#include "ui/comparison_window.h"
 #include "ui/loop_window.h"
 #include "ui/main_window.h"
 #include "ui/message_window.h"
@@ -34,6 +38,26 @@ QWidget* Shown(QWidget* window)
     window->show();
     QCoreApplication::processEvents();
     return window;
+}
+
+// A panel set up by hand on site against a window that has just started: a
+// loop of the other type, another delay, a loop switched to "Резестивный",
+// another second number without the "Свободно" check, another report code.
+QList<config::SettingDifference> SampleDifferences()
+{
+    const config::StartupState start = config::Startup();
+    config::ConfigImage window = start.image;
+    config::EncodeForm(start.form, window);
+    config::ConfigImage panel = window;
+    panel.setBlock(config::block::LoopMode(2), QStringLiteral("03"));
+    panel.setBlock(config::block::LoopDelays(4), QStringLiteral("53"));
+    panel.setBlock(config::block::kLoopExtendedCommon,
+                   QStringLiteral("F701010101010101010101010101010101DEDEDEDE14141414A1A1A1A1"));
+    panel.setBlock(config::block::kTelephone2, QStringLiteral("0E0809010506070F"));
+    QString codes = panel.block(config::block::kCodes);
+    panel.setBlock(config::block::kCodes, codes.replace(4 * 50, 4, QStringLiteral("3331")));
+    return config::CompareWords(config::DescribeImage(panel, start.form).lines,
+                                config::DescribeImage(window, start.form).lines);
 }
 
 }  // namespace
@@ -67,6 +91,14 @@ const QList<Screenshot>& Screenshots()
          [](MainWindow& w) -> QWidget* {
              auto* loop = w.findChild<LoopWindow*>();
              return loop && !loop->load(1) ? Shown(loop) : nullptr;
+         }},
+        {QStringLiteral("compare.png"),
+         [](MainWindow& w) -> QWidget* {
+             auto* comparison = w.findChild<ComparisonWindow*>();
+             if (!comparison)
+                 return nullptr;
+             comparison->setDifferences(SampleDifferences());
+             return Shown(comparison);
          }},
     };
     return shots;
