@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 namespace nodra::ui {
@@ -124,11 +125,14 @@ QPixmap WindowPicture(QWidget* window)
 
 QStringList SaveScreenshots(MainWindow& window, const QString& dir)
 {
-    // Until the start-up fills them, the lists show what a machine with one
-    // adapter would.
+    // The port list shows what a machine with one adapter would, whatever
+    // this one has (the pictures go into the manual).
     CommandColumn* column = window.commandColumn();
-    if (column->ComboBox1->count() == 0)
+    {
+        const QSignalBlocker quiet(column->ComboBox1);
+        column->ComboBox1->clear();
         column->ComboBox1->addItem(QStringLiteral("/dev/ttyUSB0"));
+    }
     if (column->ComboBox2->count() == 0) {
         column->ComboBox2->addItems(link::LinkBaudEntries());
         column->ComboBox2->setCurrentIndex(link::kDefaultBaudIndex);
