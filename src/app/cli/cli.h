@@ -32,6 +32,7 @@ struct Options {
     bool defaults = false;              // --defaults: diff against the factory defaults
     bool verify = false;                // --verify: write reads the panel back
     bool help = false;                  // --help
+    bool man = false;                   // --man: the help as a man page (roff)
 };
 
 // What a command gets: its arguments, the options, and a session as a
@@ -78,6 +79,7 @@ using Run = int (*)(Context&);
 struct Command {
     const char* name;
     const char* arguments;  // as shown in the usage text
+    const char* meaning;    // what it does, for the help page
     int minArgs;
     int maxArgs;
     Run run;

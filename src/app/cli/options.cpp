@@ -89,6 +89,7 @@ CommandLine ParseCommandLine(const QStringList& arguments)
             {"--defaults", &Options::defaults},
             {"--verify", &Options::verify},
             {"--help", &Options::help},
+            {"--man", &Options::man},
         };
         if (const auto flag = std::find_if(std::begin(flags), std::end(flags),
                                            [&](const auto& f) { return name == QLatin1String(f.first); });
