@@ -145,6 +145,11 @@ bool CanCreate(Context& context, const QString& path);
 // (the start form); the exit status (2) when it fails.
 std::optional<int> OpenInStartedWindow(Context& context, const QString& path, config::FormState& form);
 
+// "Открыть" in a window that has just started, then the port made ready for
+// the panel at the address the file holds (or --address names), with Ctrl+C
+// as "Отмена"; the exit status when either fails.
+std::optional<int> OpenForThePanel(Context& context, const QString& path, config::FormState& form);
+
 // The whole panel to and from settings files, and the codes alone: "Прочитать
 // все" then "Сохранить" (--out), "Открыть" then "Записать все", "Открыть" on
 // the "Коды" tab then "Записать".

@@ -52,13 +52,8 @@ int Print(Context& context, const QList<config::SettingDifference>& differences,
 int DiffWithPanel(Context& context, const QString& path)
 {
     config::FormState form = context.session().startForm();
-    if (const auto status = OpenInStartedWindow(context, path, form))
+    if (const auto status = OpenForThePanel(context, path, form))
         return *status;
-    if (context.options().addressGiven)
-        context.link().setDeviceAddress(context.options().deviceAddress);
-    if (!context.preparePort())
-        return kFailed;
-    CancelOnInterrupt(context);
     session::ComparisonResult compared = session::ComparePanel(context.session(), context.view(), form);
     if (!compared.succeeded())
         return ExitFor(compared.outcome);

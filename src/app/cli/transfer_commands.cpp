@@ -41,6 +41,18 @@ int RunRead(Context& context)
     return ExitFor(session::SaveSettings(context.session(), path, context.view(), form).outcome);
 }
 
+std::optional<int> OpenForThePanel(Context& context, const QString& path, config::FormState& form)
+{
+    if (const auto status = OpenInStartedWindow(context, path, form))
+        return status;
+    if (context.options().addressGiven)
+        context.link().setDeviceAddress(context.options().deviceAddress);
+    if (!context.preparePort())
+        return kFailed;
+    CancelOnInterrupt(context);
+    return std::nullopt;
+}
+
 // "Открыть", then "Записать все". Opening the file makes its panel address
 // the current one, as in the window; --address, when given, names the panel
 // to write instead. Once the link has moved, the panel's new address and
@@ -50,13 +62,8 @@ int RunRead(Context& context)
 int RunWrite(Context& context)
 {
     config::FormState form = context.session().startForm();
-    if (const auto status = OpenInStartedWindow(context, context.args()[0], form))
+    if (const auto status = OpenForThePanel(context, context.args()[0], form))
         return *status;
-    if (context.options().addressGiven)
-        context.link().setDeviceAddress(context.options().deviceAddress);
-    if (!context.preparePort())
-        return kFailed;
-    CancelOnInterrupt(context);
     const config::WriteAllResult written = session::WriteAll(context.session(), context.view(), form);
     if (written.data) {
         // Where the panel listens once it has restarted, answered or not.
