@@ -24,11 +24,20 @@ const QString kCheckPort = QStringLiteral("Проверте порт подкл�
 // the same address and speed answer a second probe.
 bool AnswersTwice(PanelLink& link)
 {
-    if (ProbeRam(link, kProbeCount, kProbeAddress, kProbeLimit) == kFailed)
+    if (!ProbePanel(link))
         return false;
     link.port().settle(SettleTimeUs(kProbeLimit, link.port().baudRate()));
+    return ProbePanel(link);
+}
+
+}  // namespace
+
+bool ProbePanel(PanelLink& link)
+{
     return ProbeRam(link, kProbeCount, kProbeAddress, kProbeLimit) != kFailed;
 }
+
+namespace {
 
 QString ThreeDigits(int address)
 {

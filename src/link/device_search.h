@@ -24,6 +24,10 @@ struct DeviceFound {
 };
 using SearchResult = base::Result<DeviceFound>;
 
+// One probe of the search, at the link's address and speed on the open
+// port: true when a panel answers it.
+bool ProbePanel(PanelLink& link);
+
 // The busy window's caption while address `address` is tried at speed `baudIndex`.
 QString SearchCaption(int address, int baudIndex);
 // The confirmation's line for a panel found there.

@@ -4,8 +4,7 @@
 #include "config/settings_file.h"
 #include "gprs/communicator_link.h"
 #include "gprs/gprs_sequences.h"
-#include "link/frame.h"
-#include "link/transactions.h"
+#include "link/device_search.h"
 
 namespace nodra::session {
 
@@ -13,23 +12,21 @@ namespace {
 
 using link::MessageKind;
 
-// A panel takes a moment to start again after a restart; short probes,
-// about 70 ms each without an answer, cover a few seconds of it.
+// A panel takes a moment to start again after a restart; the search's short
+// probes, about 70 ms each without an answer, cover a few seconds of it.
 constexpr int kRestartProbes = 40;
-const QString kProbeCount = QStringLiteral("01");
-const QString kProbeAddress = QStringLiteral("0014");
 
-// True once the panel answers a probe at the link's address and speed.
-bool AwaitPanel(link::PanelLink& link)
+// Until the panel answers a probe at the link's address and speed, or the
+// probes are spent; the read that follows tells what came of it.
+void AwaitPanel(link::PanelLink& link)
 {
     link::Port& port = link.port();
     if (link::OpenUnlessOpen(port))
-        return false;
-    bool answered = false;
-    for (int probe = 0; probe < kRestartProbes && !answered; ++probe)
-        answered = link::ProbeRam(link, kProbeCount, kProbeAddress, link::kProbeLimit) != link::kFailed;
+        return;
+    for (int probe = 0; probe < kRestartProbes; ++probe)
+        if (link::ProbePanel(link))
+            break;
     port.close();
-    return answered;
 }
 
 // The image into the form through the session (which moves the device
@@ -109,7 +106,6 @@ ComparisonResult ComparePanel(Session& session, link::OperationView& view, const
 
 ComparisonResult VerifyWritten(Session& session, link::OperationView& view, const config::FormState& form)
 {
-    // Whether or not it answered in time, the read says what the installer needs to know.
     AwaitPanel(session.link());
     ComparisonResult compared = ComparePanel(session, view, form);
     if (compared.succeeded() && !compared.data.isEmpty()) {
