@@ -3,9 +3,10 @@
 
 #include "app/cli/cli.h"
 
-#include "config/defaults.h"
 #include "config/settings_comparison.h"
 #include "session/operations.h"
+
+#include <variant>
 
 namespace nodra::cli {
 
@@ -15,14 +16,14 @@ namespace {
 const QString kPanelSide = QStringLiteral("прибор");
 const QString kDefaultsSide = QStringLiteral("заводские");
 
-// The other side of the comparison: its name and its settings in words, or
-// the exit status when there are none to compare.
+// One side of the comparison: its name in the list and its settings in words.
 struct Side {
     QString name;
     QList<config::SettingLine> lines;
 };
 
-// A settings file as a window that has just started shows it after "Открыть".
+// A settings file as a window that has just started shows it after "Открыть";
+// the exit status when it cannot be opened or put in words.
 std::variant<Side, int> FileSide(Context& context, const QString& path)
 {
     config::FormState form = context.session().startForm();
@@ -82,9 +83,10 @@ int RunDiff(Context& context)
     auto first = FileSide(context, files[0]);
     if (const int* status = std::get_if<int>(&first))
         return *status;
-    auto second = options.defaults
-                      ? std::variant<Side, int>(Side{kDefaultsSide, config::DescribeSettings(context.session().startForm(), startImage).lines})
-                      : FileSide(context, files[1]);
+    auto second = options.defaults ? std::variant<Side, int>(Side{
+                                         kDefaultsSide,
+                                         config::DescribeSettings(context.session().startForm(), startImage).lines})
+                                   : FileSide(context, files[1]);
     if (const int* status = std::get_if<int>(&second))
         return *status;
     const Side& a = std::get<Side>(first);
