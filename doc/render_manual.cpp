@@ -218,9 +218,13 @@ void DrawTitlePage(QPainter& painter, const QRectF& page, const QString& version
     text(QStringLiteral("Для монтажников систем охранно-пожарной сигнализации"), 11, false, 158, 8);
 }
 
-int PageOf(const QTextDocument& doc, const QTextBlock& block, double pageHeight)
+// The page of the block's first line: a line that would not fit is moved to
+// the next page, while the block's own top (its margin) stays behind.
+int PageOf(const QTextBlock& block, double pageHeight)
 {
-    return int(doc.documentLayout()->blockBoundingRect(block).top() / pageHeight) + 1;
+    const QTextLayout* layout = block.layout();
+    const double top = layout->position().y() + (layout->lineCount() > 0 ? layout->lineAt(0).y() : 0);
+    return int(top / pageHeight) + 1;
 }
 
 // The contents: a heading, then a row per chapter and section with the
@@ -229,6 +233,7 @@ int PageOf(const QTextDocument& doc, const QTextBlock& block, double pageHeight)
 void WriteContents(QTextDocument& contents, const QTextDocument& doc, const QList<Heading>& headings, int firstPage,
                    double pageHeight)
 {
+    doc.pageCount();  // lays the whole text out, every line in its place
     contents.clear();
     QTextCursor cursor(&contents);
     QTextBlockFormat heading;
@@ -267,7 +272,7 @@ void WriteContents(QTextDocument& contents, const QTextDocument& doc, const QLis
         right.setAlignment(Qt::AlignRight);
         right.setTopMargin(top);
         page.setBlockFormat(right);
-        page.insertText(QString::number(firstPage - 1 + PageOf(doc, entry.block, pageHeight)), chars);
+        page.insertText(QString::number(firstPage - 1 + PageOf(entry.block, pageHeight)), chars);
     }
 }
 
