@@ -6,8 +6,9 @@
 // Markdown and lays it out, QPdfWriter takes the pages. A picture the text
 // names but PICTURES lacks stops the build.
 
-#include <QFile>
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -19,8 +20,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
-#include <QAbstractTextDocumentLayout>
 
 #include <cstdio>
 #include <optional>
@@ -63,13 +64,14 @@ struct Heading {
 };
 
 // Numbers the chapters (level 1) and their sections (level 2), starts every
-// chapter but the first (which opens the text's first page) on a new page and gives the headings the manual's colour.
-QList<Heading> NumberHeadings(const QTextBlock& first)
+// chapter but the first (which opens the text's first page) on a new page,
+// and gives the headings the manual's colour.
+QList<Heading> NumberHeadings(const QTextDocument& doc)
 {
     QList<Heading> headings;
     int chapter = 0;
     int section = 0;
-    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         const int level = block.blockFormat().headingLevel();
         if (level < 1 || level > kTocLevels)
             continue;
@@ -98,10 +100,9 @@ QList<Heading> NumberHeadings(const QTextBlock& first)
     return headings;
 }
 
-// Every picture the text from `first` on names, from the pictures' folder,
-// no wider than the text; the name of one that is missing.
-std::optional<QString> PlacePictures(QTextDocument& doc, const QTextBlock& first, const QString& folder,
-                                     double textWidthPx)
+// Every picture the text names, from the pictures' folder, no wider than
+// the text; the name of one that is missing.
+std::optional<QString> PlacePictures(QTextDocument& doc, const QString& folder, double textWidthPx)
 {
     struct Found {
         int position;
@@ -109,7 +110,7 @@ std::optional<QString> PlacePictures(QTextDocument& doc, const QTextBlock& first
         QTextImageFormat format;
     };
     QList<Found> found;
-    for (QTextBlock block = first; block.isValid(); block = block.next())
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it)
             if (it.fragment().charFormat().isImageFormat())
                 found.append({it.fragment().position(), it.fragment().length(),
@@ -319,13 +320,13 @@ int main(int argc, char** argv)
     doc.documentLayout()->setPaintDevice(&writer);
     doc.setPageSize(body);
     doc.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
-    if (const auto missing = PlacePictures(doc, doc.begin(), args[1], body.width() * kDefaultDpi / kResolution)) {
+    if (const auto missing = PlacePictures(doc, args[1], body.width() * kDefaultDpi / kResolution)) {
         Fail(QStringLiteral("the picture %1 is not in %2").arg(*missing, args[1]));
         out.cancelWriting();
         return 1;
     }
     StyleBlocks(doc);
-    const QList<Heading> headings = NumberHeadings(doc.begin());
+    const QList<Heading> headings = NumberHeadings(doc);
 
     // The title page is page 1, the contents follow; how many pages they
     // take does not depend on the numbers in them.
