@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kCaptionColumnWidth = 440;  // the longest captions, those of the "Номера" tab, whole
 constexpr int kButtonWidth = 100;
-// The panel's values stand out from the window's, as in the two columns of the printout.
+// The panel's values and the window's each in a colour of their own, told apart at a glance.
 const QColor kPanelColour(0x8a, 0x1c, 0x1c);
 const QColor kWindowColour(0x1c, 0x4f, 0x8a);
 

@@ -7,6 +7,7 @@
 #include "config_fixture.h"
 #include "test_registry.h"
 
+#include <QSet>
 #include <QTest>
 
 using namespace nodra::config;
@@ -133,6 +134,13 @@ void SettingsComparisonTest::wordsOfTheTabs()
     QVERIFY(firmware && firmware->kind == WordsKind::Reading);
     const SettingLine* delay = find(u"Шлейфы"_qs, {u"ШС 4"_qs, u"Выход из помещения"_qs});
     QVERIFY(delay && delay->value == u"1 мин."_qs && delay->caption() == u"ШС 4, Выход из помещения"_qs);
+    // The comparisons pair settings by tab and captions: no two may share them.
+    QSet<QString> keys;
+    for (const SettingLine& line : words.lines) {
+        const QString key = line.tab + u'|' + line.caption();
+        QVERIFY2(line.kind != WordsKind::Setting || !keys.contains(key), qPrintable(key));
+        keys.insert(key);
+    }
 }
 
 void SettingsComparisonTest::anImageTheTabsCannotShowIsNamed()
