@@ -67,6 +67,8 @@ const char kUsage[] =
     "  --noise N            every Nth reply comes after a burst of garbage and NUL bytes\n"
     "  --vanish-after N     on the Nth frame received, end at once without answering:\n"
     "                       the terminal disappears as when an adapter is unplugged\n"
+    "  --ignore-write ADDR  acknowledge a parameter-memory write (02) at ADDR (four\n"
+    "                       hex digits) without storing it\n"
     "  --fault-command CC   the faults hit only command CC\n";
 
 [[noreturn]] void usage(const char* problem)
@@ -240,6 +242,13 @@ int main(int argc, char** argv)
             faults.readDataDelta = -1;
         else if (arg == QLatin1String("--no-restart-answer"))
             faults.noRestartAnswer = true;
+        else if (arg == QLatin1String("--ignore-write")) {
+            bool ok = false;
+            const QString address = QString::fromLocal8Bit(value());
+            faults.ignoreWriteAt = address.size() == 4 ? address.toInt(&ok, 16) : -1;
+            if (!ok)
+                usage("--ignore-write needs an address of four hex digits");
+        }
         else if (arg == QLatin1String("--split"))
             std::tie(faults.splitAt, faults.splitPauseMs) = pair(value(), "--split", "N:MS");
         else if (arg == QLatin1String("--silent-after"))

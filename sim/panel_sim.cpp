@@ -229,10 +229,12 @@ QByteArray PanelSim::execute(const QString& command, const QString& payload, boo
         if (payload.size() < 4 || !isHex(payload))
             return {};
         const int address = payload.left(4).toInt(nullptr, 16);
+        *understood = true;
+        if (area == Area::Eeprom && address == faults_.ignoreWriteAt)
+            return {};
         memory_.writeHex(area, address, payload.mid(4));
         if (area == Area::Ram && address <= address::kClock + 2 && address + payload.size() / 2 - 2 > address::kClock)
             clockWritten();
-        *understood = true;
         return {};
     };
 

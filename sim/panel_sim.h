@@ -31,6 +31,7 @@ struct Faults {
     int readDataDelta = 0;       // a read's reply carries this many bytes more (or fewer) than asked
     bool noRestartAnswer = false;  // the restart (08) is carried out but never answered
     int noiseEvery = 0;          // every Nth reply comes after a burst of garbage and NUL bytes (0: never)
+    int ignoreWriteAt = -1;      // a parameter-memory write (02) at this address is acknowledged, not stored (-1: none)
 };
 
 // What a noisy line puts before a reply: NUL bytes, bytes no frame holds and

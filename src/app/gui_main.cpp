@@ -1,3 +1,4 @@
+#include "base/help_page.h"
 #include "link/serial_port.h"
 #include "session/session.h"
 #include "ui/configurator.h"
@@ -15,11 +16,11 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const ui::GuiCommandLine line = ui::ParseGuiCommandLine(arguments);
-    if (!line.problem.isEmpty() || line.options.help) {
+    if (!line.problem.isEmpty() || line.options.help || line.options.man) {
         QTextStream out(line.problem.isEmpty() ? stdout : stderr);
         if (!line.problem.isEmpty())
             out << "nodra-configurator: " << line.problem << Qt::endl;
-        out << ui::GuiUsage();
+        out << (line.options.man && line.problem.isEmpty() ? base::ManPage(ui::GuiHelpPage()) : ui::GuiUsage());
         return line.problem.isEmpty() ? 0 : 2;
     }
     const bool screenshots = !line.options.screenshotsDir.isEmpty();

@@ -72,28 +72,24 @@ link::ConnectionShown MoveLink(link::PanelLink& link, const ConfigImage& image)
 
 }  // namespace
 
-base::Done ReadAll(link::PanelLink& link, link::OperationView& view, ConfigImage& image)
+namespace {
+
+// The read units into the image under the busy window; a failure is told,
+// a success is not (the caller says what it read for).
+base::Outcome ReadUnitsInto(link::PanelLink& link, link::OperationView& view, ConfigImage& image,
+                            const QString& caption)
 {
     using base::Outcome;
-    const link::RunningOperation running(link, view);
-    if (!running)
-        return {Outcome::NotStarted};
-    base::Done result;
     link::Port& port = link.port();
     link::BusyHandle busy(link, view);
-    const auto end = [&](Outcome outcome) {
-        result.outcome = outcome;
-        return result;
-    };
-
     if (const auto portError = link::OpenUnlessOpen(port)) {
         view.showMessage(MessageKind::Error, kReadFailed, *portError);
-        return end(Outcome::Failed);
+        return Outcome::Failed;
     }
 
-    busy.show(kReadCaption);
+    busy.show(caption);
     if (link::CheckCancel(busy))
-        return end(Outcome::Cancelled);
+        return Outcome::Cancelled;
     int number = 0;
     for (const ReadUnit& unit : ReadUnits()) {
         ++number;
@@ -102,20 +98,40 @@ base::Done ReadAll(link::PanelLink& link, link::OperationView& view, ConfigImage
             busy.close();
             port.close();
             view.showMessage(MessageKind::Error, kReadFailed, kCheckPort);
-            return end(Outcome::Failed);
+            return Outcome::Failed;
         }
         // Stored before the cancel check, so that a cancellation keeps what
         // this unit brought, whichever way it is cut.
         StoreReadUnit(image, unit, *data);
         if (link::CheckCancel(busy))
-            return end(Outcome::Cancelled);
+            return Outcome::Cancelled;
         busy.setProgress(ReadProgress(unit, number));
     }
     port.close();
     busy.setProgress(100);
     busy.close();
-    view.showMessage(MessageKind::Confirmation, QString(), kRead);
-    return end(Outcome::Succeeded);
+    return Outcome::Succeeded;
+}
+
+}  // namespace
+
+base::Done ReadAll(link::PanelLink& link, link::OperationView& view, ConfigImage& image)
+{
+    const link::RunningOperation running(link, view);
+    if (!running)
+        return {base::Outcome::NotStarted};
+    const base::Outcome outcome = ReadUnitsInto(link, view, image, kReadCaption);
+    if (outcome == base::Outcome::Succeeded)
+        view.showMessage(MessageKind::Confirmation, QString(), kRead);
+    return {outcome};
+}
+
+base::Done ReadPanel(link::PanelLink& link, link::OperationView& view, ConfigImage& image, const QString& caption)
+{
+    const link::RunningOperation running(link, view);
+    if (!running)
+        return {base::Outcome::NotStarted};
+    return {ReadUnitsInto(link, view, image, caption)};
 }
 
 WriteAllResult WriteAll(link::PanelLink& link, link::OperationView& view, const FormState& form,

@@ -25,6 +25,11 @@ inline const QString kWriteCaption = QStringLiteral("Запись установ
 // tabs comes after it).
 base::Done ReadAll(link::PanelLink& link, link::OperationView& view, ConfigImage& image);
 
+// The same reads under another caption, for reading the panel into an image
+// of its own (to compare it with the window): the same failures are told,
+// a success is not.
+base::Done ReadPanel(link::PanelLink& link, link::OperationView& view, ConfigImage& image, const QString& caption);
+
 // Refused: a field could not be encoded, or a block's length would shift
 // the panel's memory; nothing sent. The data says whether the link moved to
 // the panel's new address and speed (it does once every unit is written,

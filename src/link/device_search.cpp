@@ -26,11 +26,20 @@ const QString kCheckPort = QStringLiteral("Проверте порт подкл�
 // the next one, which drops anything that came late.
 bool AnswersTwice(PanelLink& link)
 {
-    if (ProbeRam(link, kProbeCount, kProbeAddress, kProbeLimit, AfterMiss::Reopen) == kFailed)
+    if (!ProbePanel(link, AfterMiss::Reopen))
         return false;
     link.port().settle(SettleTimeUs(kProbeLimit, link.port().baudRate()));
-    return ProbeRam(link, kProbeCount, kProbeAddress, kProbeLimit, AfterMiss::Reopen) != kFailed;
+    return ProbePanel(link, AfterMiss::Reopen);
 }
+
+}  // namespace
+
+bool ProbePanel(PanelLink& link, AfterMiss afterMiss)
+{
+    return ProbeRam(link, kProbeCount, kProbeAddress, kProbeLimit, afterMiss) != kFailed;
+}
+
+namespace {
 
 QString ThreeDigits(int address)
 {

@@ -7,6 +7,7 @@
 #include "base/outcome.h"
 #include "link/operation_view.h"
 #include "link/panel_link.h"
+#include "link/transactions.h"
 
 #include <QString>
 
@@ -23,6 +24,11 @@ struct DeviceFound {
     int probes = 0;         // combinations tried; a reply adds the second probe
 };
 using SearchResult = base::Result<DeviceFound>;
+
+// One probe of the search, at the link's address and speed on the open
+// port: true when a panel answers it. A probe that draws nothing lets the
+// line settle, unless the caller reopens the port before the next one.
+bool ProbePanel(PanelLink& link, AfterMiss afterMiss = AfterMiss::Settle);
 
 // The busy window's caption while address `address` is tried at speed `baudIndex`.
 QString SearchCaption(int address, int baudIndex);

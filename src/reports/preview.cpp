@@ -82,4 +82,12 @@ bool PreviewJournal(QWidget* parent, link::OperationView& view, PrintTable& tabl
     });
 }
 
+bool PreviewComparison(QWidget* parent, link::OperationView& view, const QList<config::SettingDifference>& differences,
+                       const QString& firstName, const QString& secondName)
+{
+    return Preview(parent, view, [&]() -> std::optional<Report> {
+        return ComparisonReport(differences, firstName, secondName, QDate::currentDate());
+    });
+}
+
 }  // namespace nodra::reports

@@ -7,6 +7,7 @@
 // the view instead, and the function returns false.
 
 #include "codes/code_table.h"
+#include "config/settings_comparison.h"
 #include "config/form_state.h"
 #include "config/image.h"
 #include "journal/journal_list.h"
@@ -29,5 +30,9 @@ bool PreviewCodes(QWidget* parent, link::OperationView& view, PrintTable& table,
 // StringGrid1's rows, through the window's print table.
 bool PreviewJournal(QWidget* parent, link::OperationView& view, PrintTable& table,
                     const QList<journal::JournalRow>& rows);
+
+// The comparison window's "Печать...": the differences, each side under its name.
+bool PreviewComparison(QWidget* parent, link::OperationView& view, const QList<config::SettingDifference>& differences,
+                       const QString& firstName, const QString& secondName);
 
 }  // namespace nodra::reports

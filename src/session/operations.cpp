@@ -4,12 +4,30 @@
 #include "config/settings_file.h"
 #include "gprs/communicator_link.h"
 #include "gprs/gprs_sequences.h"
+#include "link/device_search.h"
 
 namespace nodra::session {
 
 namespace {
 
 using link::MessageKind;
+
+// A panel takes a moment to start again after a restart; the search's short
+// probes, about 70 ms each without an answer, cover a few seconds of it.
+constexpr int kRestartProbes = 40;
+
+// Until the panel answers a probe at the link's address and speed, or the
+// probes are spent; the read that follows tells what came of it.
+void AwaitPanel(link::PanelLink& link)
+{
+    link::Port& port = link.port();
+    if (link::OpenUnlessOpen(port))
+        return;
+    for (int probe = 0; probe < kRestartProbes; ++probe)
+        if (link::ProbePanel(link))
+            break;
+    port.close();
+}
 
 // The image into the form through the session (which moves the device
 // address along); a conversion that fails is told.
@@ -55,6 +73,48 @@ base::Done ReadAll(Session& session, link::OperationView& view, config::FormStat
 config::WriteAllResult WriteAll(Session& session, link::OperationView& view, const config::FormState& form)
 {
     return config::WriteAll(session.link(), view, form, session.image());
+}
+
+ComparisonResult ComparePanel(Session& session, link::OperationView& view, const config::FormState& form)
+{
+    using base::Outcome;
+    // The window as the panel would get it: what the tabs show encoded over
+    // the image, which also holds the loops' extended settings.
+    config::ConfigImage window = session.image();
+    if (const config::EncodeResult encoded = config::EncodeForm(form, window); !encoded.ok()) {
+        view.showMessage(MessageKind::Error, kCompareFailed, encoded.error->message());
+        return {Outcome::Refused};
+    }
+    config::ConfigImage panel = window;
+    const base::Done read = config::ReadPanel(session.link(), view, panel, kCompareCaption);
+    if (!read.succeeded())
+        return {read.outcome};
+
+    // Both sides decoded over the tabs, so that what an image leaves open
+    // (a format nibble of 0, an unknown speed code) reads the same on both.
+    const config::SettingsWords panelWords = config::DescribeImage(panel, form);
+    const config::SettingsWords windowWords = config::DescribeImage(window, form);
+    if (const auto& error = panelWords.error ? panelWords.error : windowWords.error) {
+        view.showMessage(MessageKind::Error, kCompareFailed, error->message());
+        return {Outcome::Failed};
+    }
+    ComparisonResult result{Outcome::Succeeded, config::CompareWords(panelWords.lines, windowWords.lines)};
+    if (result.data.isEmpty())
+        view.showMessage(MessageKind::Confirmation, QString(), kSettingsEqual);
+    return result;
+}
+
+ComparisonResult VerifyWritten(Session& session, link::OperationView& view, const config::FormState& form)
+{
+    AwaitPanel(session.link());
+    ComparisonResult compared = ComparePanel(session, view, form);
+    if (compared.succeeded() && !compared.data.isEmpty()) {
+        for (config::SettingDifference& difference : compared.data)
+            std::swap(difference.first, difference.second);
+        view.showMessage(MessageKind::Error, QString(), kVerifyFailed);
+        compared.outcome = base::Outcome::Failed;
+    }
+    return compared;
 }
 
 base::Done OpenSettings(Session& session, const QString& path, link::OperationView& view, config::FormState& form)

@@ -11,6 +11,7 @@
 #include "codes/codes_transfer.h"
 #include "config/form_state.h"
 #include "config/panel_transfer.h"
+#include "config/settings_comparison.h"
 #include "gprs/gprs_state.h"
 #include "session/session.h"
 
@@ -25,6 +26,29 @@ base::Done ReadAll(Session& session, link::OperationView& view, config::FormStat
 // "Записать все": `form` into the image, the image into the panel, the
 // restart, and the link moved to the address and speed written.
 config::WriteAllResult WriteAll(Session& session, link::OperationView& view, const config::FormState& form);
+
+inline const QString kCompareCaption = QStringLiteral("Сравнение установок...");
+inline const QString kSettingsEqual = QStringLiteral("Установки совпадают");
+inline const QString kCompareFailed = QStringLiteral("Не удалось сравнить установки");
+
+// "Сравнить с прибором": the panel read into an image of its own (the
+// session's image, the device address and the tabs stay as they are) and
+// compared, setting by setting in words, with `form` as write-all would
+// send it. Succeeded: the differences, the panel's value first; when there
+// are none, "Установки совпадают" has been said. A form that cannot be
+// encoded is refused, a panel whose settings cannot be put in words fails;
+// both named.
+using ComparisonResult = base::Result<QList<config::SettingDifference>>;
+ComparisonResult ComparePanel(Session& session, link::OperationView& view, const config::FormState& form);
+
+inline const QString kVerifyFailed = QStringLiteral("Установки в приборе отличаются от записанных");
+
+// After write-all: the panel read back at the address and speed the link
+// has moved to, once it answers there again (a restarting panel is given a
+// few seconds), and compared with `form`. Failed when anything differs:
+// the differences, what was written first, and "Установки в приборе
+// отличаются от записанных"; "Установки совпадают" when nothing does.
+ComparisonResult VerifyWritten(Session& session, link::OperationView& view, const config::FormState& form);
 
 // "Открыть": the file into the image, then the image into `form`:
 // "Установки успешно загружены". A file that cannot be opened or is

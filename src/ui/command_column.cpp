@@ -20,6 +20,7 @@ namespace {
 constexpr int kAddressLength = 3;   // 000 to 254
 constexpr QSize kIconSize{24, 24};
 constexpr int kRowHeight = 26;          // buttons, lists and the field: easy to hit
+constexpr int kTwoLineHeight = 38;      // a caption too wide for the column, on two lines
 constexpr int kIconButtonHeight = 34;
 constexpr int kAddressFieldWidth = 44;  // three digits with room to spare
 constexpr int kGroupGap = 6;        // at least this around the rule between two groups
@@ -103,6 +104,11 @@ CommandColumn::CommandColumn(QWidget* parent) : QFrame(parent)
                                  QStringLiteral("Чтение всех установок прибора"), this);
     AdvGlowButton19 = TextButton(QStringLiteral("Записать все"), QStringLiteral("AdvGlowButton19"),
                                  QStringLiteral("Запись всех установок прибора"), this);
+    // "Сравнить с прибором" is wider than the column: on two lines, read out as one.
+    CompareButton = TextButton(QStringLiteral("Сравнить\nс прибором"), QStringLiteral("CompareButton"),
+                               QStringLiteral("Сравнить установки окна с прибором"), this);
+    CompareButton->setAccessibleName(QStringLiteral("Сравнить с прибором"));
+    CompareButton->setFixedHeight(kTwoLineHeight);
     RzBmpButton5 = IconButton(picture::kSoundReset, QStringLiteral("RzBmpButton5"), QStringLiteral("Сброс звука"), this);
     RzBmpButton6 = IconButton(picture::kDeviceReset, QStringLiteral("RzBmpButton6"), QStringLiteral("Сброс прибора"), this);
     AdvGlowButton7 = TextButton(QStringLiteral("Открыть"), QStringLiteral("AdvGlowButton7"),
@@ -172,6 +178,7 @@ CommandColumn::CommandColumn(QWidget* parent) : QFrame(parent)
     gap();
     layout->addWidget(AdvGlowButton18);
     layout->addWidget(AdvGlowButton19);
+    layout->addWidget(CompareButton);
     gap();
     layout->addLayout(service);
     gap();
@@ -183,9 +190,10 @@ CommandColumn::CommandColumn(QWidget* parent) : QFrame(parent)
 
 QList<QWidget*> CommandColumn::controls() const
 {
-    return {AdvGlowButton1, ComboBox1,    ComboBox2,     Edit17,         Button2,        AdvGlowButton5,
-            AdvGlowButton18, AdvGlowButton19, RzBmpButton5, RzBmpButton6,  AdvGlowButton7, AdvGlowButton8,
-            RzBmpButton1,   RzBmpButton4, RzBmpButton3,  RzBmpButton2};
+    return {AdvGlowButton1,  ComboBox1,       ComboBox2,     Edit17,       Button2,
+            AdvGlowButton5,  AdvGlowButton18, AdvGlowButton19, CompareButton, RzBmpButton5,
+            RzBmpButton6,    AdvGlowButton7,  AdvGlowButton8, RzBmpButton1,  RzBmpButton4,
+            RzBmpButton3,    RzBmpButton2};
 }
 
 void CommandColumn::setCommandsEnabled(bool enabled)

@@ -40,6 +40,7 @@ public:
     // Settings
     QPushButton* AdvGlowButton18;  // "Прочитать все"
     QPushButton* AdvGlowButton19;  // "Записать все"
+    QPushButton* CompareButton;    // "Сравнить с прибором"
     // Service
     QToolButton* RzBmpButton5;  // "Сброс звука"
     QToolButton* RzBmpButton6;  // "Сброс прибора"

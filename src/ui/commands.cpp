@@ -10,6 +10,7 @@
 #include "reports/preview.h"
 #include "session/operations.h"
 #include "ui/command_column.h"
+#include "ui/comparison_window.h"
 #include "ui/file_dialogs.h"
 #include "ui/main_window.h"
 #include "ui/pages.h"
@@ -28,7 +29,8 @@ namespace nodra::ui {
 
 Commands::Commands(session::Session& session, MainWindow& window, Pages& pages, WindowView& view,
                    const QString& programFolder)
-    : QObject(&window), session_(session), window_(window), pages_(pages), view_(view), programFolder_(programFolder)
+    : QObject(&window), session_(session), window_(window), pages_(pages), view_(view), programFolder_(programFolder),
+      comparison_(new ComparisonWindow(view, &window))
 {
     bindCommandColumn();
     bindCodes();
@@ -43,6 +45,7 @@ void Commands::bindCommandColumn()
     connect(column->AdvGlowButton5, &QPushButton::clicked, this, &Commands::search);
     connect(column->AdvGlowButton18, &QPushButton::clicked, this, &Commands::readAll);
     connect(column->AdvGlowButton19, &QPushButton::clicked, this, &Commands::writeAll);
+    connect(column->CompareButton, &QPushButton::clicked, this, &Commands::compareWithPanel);
     connect(column->AdvGlowButton7, &QPushButton::clicked, this, [this] {
         if (const auto path = ChooseSettingsFileToOpen(&window_))
             openSettings(*path);
@@ -78,6 +81,14 @@ void Commands::readAll()
 void Commands::writeAll()
 {
     session::WriteAll(session_, view_, pages_.form());
+}
+
+// The tabs stay as they are; the differences, when there are any, in their own window.
+void Commands::compareWithPanel()
+{
+    const session::ComparisonResult compared = session::ComparePanel(session_, view_, pages_.form());
+    if (compared.succeeded() && !compared.data.isEmpty())
+        comparison_->showDifferences(compared.data);
 }
 
 void Commands::openSettings(const QString& path)

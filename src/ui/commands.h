@@ -11,6 +11,7 @@
 
 namespace nodra::ui {
 
+class ComparisonWindow;
 class MainWindow;
 class Pages;
 class WindowView;
@@ -25,6 +26,7 @@ public:
     void search();
     void readAll();
     void writeAll();
+    void compareWithPanel();
     void openSettings(const QString& path);
     void saveSettings(const QString& chosen);
     void printSettings();
@@ -46,6 +48,7 @@ private:
     QString programFolder_;
     // The rows the last printout of the codes or the journal copied.
     reports::PrintTable printTable_;
+    ComparisonWindow* comparison_;  // owned by the main window
 };
 
 }  // namespace nodra::ui

@@ -19,6 +19,7 @@ const QString kSettingsSaveTitle = QStringLiteral("Сохранение уста
 const QString kCodesOpenTitle = QStringLiteral("Открытие кодов");
 const QString kCodesSaveTitle = QStringLiteral("Сохранение кодов");
 const QString kJournalSaveTitle = QStringLiteral("Сохранение журнала");
+const QString kComparisonSaveTitle = QStringLiteral("Сохранение сравнения");
 
 // The extension a save dialog adds to a bare name: the part of "(*.cd2)" after the dot.
 QString suffixOf(const QString& extension)
@@ -82,6 +83,12 @@ FileDialog JournalSaveDialog()
             QStringLiteral("csv"), true};
 }
 
+FileDialog ComparisonSaveDialog()
+{
+    return {FileDialog::Mode::Save, kComparisonSaveTitle, {}, kComparisonDefaultName, kComparisonFileFilter,
+            QStringLiteral("txt"), true};
+}
+
 std::optional<QString> ChooseSettingsFileToOpen(QWidget* parent)
 {
     return choose(parent, SettingsOpenDialog());
@@ -115,6 +122,11 @@ std::optional<QString> ChooseCommunicatorFileToSave(QWidget* parent)
 std::optional<QString> ChooseJournalFileToSave(QWidget* parent)
 {
     return choose(parent, JournalSaveDialog());
+}
+
+std::optional<QString> ChooseComparisonFileToSave(QWidget* parent)
+{
+    return choose(parent, ComparisonSaveDialog());
 }
 
 std::optional<QString> ShowFileDialog(QWidget* parent, const FileDialog& dialog)

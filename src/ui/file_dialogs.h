@@ -31,6 +31,9 @@ struct FileDialog {
 // Journal lists saved by "Сохранить журнал"; the same file `nodra-cli journal --csv` writes.
 inline const QString kJournalFileFilter = QStringLiteral("Журнал (*.csv)");
 inline const QString kJournalDefaultName = QStringLiteral("Nodra2Journal");
+// The comparison window's list saved as text.
+inline const QString kComparisonFileFilter = QStringLiteral("Текст (*.txt)");
+inline const QString kComparisonDefaultName = QStringLiteral("Nodra2Compare");
 
 // The dialogs as data. The communicator's open dialog starts in the
 // program's folder, where its files must lie.
@@ -41,6 +44,7 @@ FileDialog CodesSaveDialog();
 FileDialog CommunicatorOpenDialog(const QString& programFolder);
 FileDialog CommunicatorSaveDialog(const QString& currentFolder);
 FileDialog JournalSaveDialog();
+FileDialog ComparisonSaveDialog();
 
 // "Открыть" / "Сохранить" of the command column: a settings file (.cn2).
 std::optional<QString> ChooseSettingsFileToOpen(QWidget* parent);
@@ -55,6 +59,8 @@ std::optional<QString> ChooseCommunicatorFileToOpen(QWidget* parent);
 std::optional<QString> ChooseCommunicatorFileToSave(QWidget* parent);
 // "Сохранить журнал": a CSV file.
 std::optional<QString> ChooseJournalFileToSave(QWidget* parent);
+// "Сохранить..." of the comparison window: a text file.
+std::optional<QString> ChooseComparisonFileToSave(QWidget* parent);
 
 // Shows one dialog modally.
 std::optional<QString> ShowFileDialog(QWidget* parent, const FileDialog& dialog);

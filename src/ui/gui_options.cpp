@@ -4,6 +4,8 @@
 
 namespace nodra::ui {
 
+using base::HelpSection;
+
 namespace {
 
 struct Option {
@@ -44,6 +46,11 @@ const Option kOptions[] = {
      }},
     {"--help", "", "show this text", [](GuiOptions& o, const QString&) {
          o.help = true;
+         return QString();
+     }},
+    {"--man", "", "show this text in the man page format (roff), as installed for man nodra-configurator",
+     [](GuiOptions& o, const QString&) {
+         o.man = true;
          return QString();
      }},
 };
@@ -92,15 +99,45 @@ GuiCommandLine ParseGuiCommandLine(const QStringList& arguments)
     return line;
 }
 
+base::HelpPage GuiHelpPage()
+{
+    base::HelpPage page{QStringLiteral("nodra-configurator"),
+                        QStringLiteral("configurator of the Нодра-1/2 fire and security alarm panel"),
+                        QStringLiteral(NODRA_VERSION),
+                        {}};
+    page.section(QStringLiteral("SYNOPSIS"))
+        .literal(QStringLiteral("nodra-configurator [--port NAME] [--baud N] [--address DDD]"))
+        .literal(QStringLiteral("nodra-configurator --screenshots DIR"))
+        .literal(QStringLiteral("nodra-configurator --help | --man"));
+    page.section(QStringLiteral("DESCRIPTION"))
+        .paragraph(QStringLiteral(
+            "The window through which an installer reads the settings of a Нодра-1/2 panel over its serial line, "
+            "changes them on eight tabs, writes them back, compares them with the panel, keeps them in files and "
+            "prints them; reads and clears the panel's journal, edits its report codes, sets its clock, finds a "
+            "panel whose address and speed are unknown and configures its GPRS communicator. The window speaks "
+            "Russian; the installer's manual (in Russian) opens from its help button."))
+        .paragraph(QStringLiteral(
+            "The serial ports are listed in the window; the user needs to be in the group that owns them "
+            "(dialout on Debian: sudo adduser $USER dialout, then log in again)."));
+    HelpSection& options = page.section(QStringLiteral("OPTIONS"));
+    for (const Option& option : kOptions)
+        options.item(QLatin1String(option.name) + (*option.value ? QLatin1String(" ") : QLatin1String())
+                         + QLatin1String(option.value),
+                     QLatin1String(option.meaning));
+    page.section(QStringLiteral("FILES"))
+        .item(QStringLiteral("ZuvavIrudaz2.pdf"),
+              QStringLiteral("The installer's manual, looked for in the current directory, then in the program's "
+                             "folder, then in ../share/doc/nodra-configurator beside it."))
+        .item(QStringLiteral("*.cn2, *.cd2"), QStringLiteral("Settings files and report codes files, anywhere."))
+        .item(QStringLiteral("dUzuzo.ini, *.ini"),
+              QStringLiteral("GPRS communicator settings, in the program's folder; dUzuzo.ini is loaded at start-up."));
+    page.section(QStringLiteral("SEE ALSO")).paragraph(QStringLiteral("nodra-cli(1)"));
+    return page;
+}
+
 QString GuiUsage()
 {
-    QString text = QStringLiteral("usage: nodra-configurator [OPTIONS]\noptions:\n");
-    for (const Option& option : kOptions) {
-        const QString head = QLatin1String(option.name) + (*option.value ? QLatin1String(" ") : QLatin1String())
-                             + QLatin1String(option.value);
-        text += QStringLiteral("  %1\n      %2\n").arg(head, QLatin1String(option.meaning));
-    }
-    return text;
+    return base::HelpText(GuiHelpPage());
 }
 
 }  // namespace nodra::ui

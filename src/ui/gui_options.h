@@ -2,6 +2,8 @@
 // The window program's command line. Each option is one row of the table in
 // gui_options.cpp.
 
+#include "base/help_page.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -14,6 +16,7 @@ struct GuiOptions {
     QString address;              // --address: the device address preselected, as typed in Edit17
     QString screenshotsDir;  // --screenshots: render every window into it and end
     bool help = false;
+    bool man = false;  // --man: the help as a man page (roff)
 };
 
 struct GuiCommandLine {
@@ -23,7 +26,9 @@ struct GuiCommandLine {
 
 // `arguments` without the program's name.
 GuiCommandLine ParseGuiCommandLine(const QStringList& arguments);
-// The usage text, one option a line.
+// The help page: what the program is, its options, its files.
+base::HelpPage GuiHelpPage();
+// The help as --help prints it.
 QString GuiUsage();
 
 }  // namespace nodra::ui

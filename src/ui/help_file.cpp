@@ -5,14 +5,24 @@
 
 namespace nodra::ui {
 
-std::optional<QString> OpenHelpFile(const DocumentOpener& open)
+QStringList HelpFileCandidates(const QString& programFolder)
 {
-    const QFileInfo file(QDir::current().filePath(kHelpFileName));
-    if (!file.isFile())
-        return kHelpFileMissing;
-    if (!open(QUrl::fromLocalFile(file.absoluteFilePath())))
-        return kHelpFileNotOpened;
-    return std::nullopt;
+    const QDir program(programFolder);
+    return {QDir::current().absoluteFilePath(kHelpFileName), program.absoluteFilePath(kHelpFileName),
+            QDir::cleanPath(program.absoluteFilePath(kInstalledDocFolder + QLatin1Char('/') + kHelpFileName))};
+}
+
+std::optional<QString> OpenHelpFile(const DocumentOpener& open, const QString& programFolder)
+{
+    for (const QString& candidate : HelpFileCandidates(programFolder)) {
+        const QFileInfo file(candidate);
+        if (!file.isFile())
+            continue;
+        if (!open(QUrl::fromLocalFile(file.absoluteFilePath())))
+            return kHelpFileNotOpened;
+        return std::nullopt;
+    }
+    return kHelpFileMissing;
 }
 
 }  // namespace nodra::ui

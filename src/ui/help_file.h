@@ -1,8 +1,10 @@
 #pragma once
 // The installer's manual "ZuvavIrudaz2.pdf", looked up in the current
-// directory and opened in the desktop's program for it.
+// directory, then in the program's folder, then in the documentation folder
+// an installation puts it in, and opened in the desktop's program for it.
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <optional>
@@ -12,13 +14,19 @@ namespace nodra::ui {
 inline const QString kHelpFileName = QStringLiteral("ZuvavIrudaz2.pdf");
 inline const QString kHelpFileMissing = QStringLiteral("Файл справки не найден");
 inline const QString kHelpFileNotOpened = QStringLiteral("Файл не найден");
+// The documentation folder beside the program's: <prefix>/bin and
+// <prefix>/share/doc/nodra-configurator, wherever the prefix is.
+inline const QString kInstalledDocFolder = QStringLiteral("../share/doc/nodra-configurator");
 
 // How a document is opened: the desktop's default program (QDesktopServices)
 // unless a test passes its own.
 using DocumentOpener = std::function<bool(const QUrl&)>;
 
-// Opens the manual; the error message (kind 2) when it is missing or could
-// not be opened, nothing when it opened.
-std::optional<QString> OpenHelpFile(const DocumentOpener& open);
+// Where the manual is looked for, in this order.
+QStringList HelpFileCandidates(const QString& programFolder);
+
+// Opens the first manual found; the error message (kind 2) when there is
+// none or it could not be opened, nothing when it opened.
+std::optional<QString> OpenHelpFile(const DocumentOpener& open, const QString& programFolder);
 
 }  // namespace nodra::ui

@@ -134,7 +134,7 @@ void MainWindow::showTestWindow()
 
 void MainWindow::openHelp()
 {
-    if (const auto failure = OpenHelpFile(openDocument_))
+    if (const auto failure = OpenHelpFile(openDocument_, QCoreApplication::applicationDirPath()))
         message_->showMessage(link::MessageKind::Error, QString(), *failure);
 }
 

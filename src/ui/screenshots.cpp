@@ -1,9 +1,13 @@
 #include "ui/screenshots.h"
 
+#include "config/codec.h"
+#include "config/defaults.h"
+#include "config/settings_comparison.h"
 #include "link/connection.h"
 #include "ui/about_window.h"
 #include "ui/busy_window.h"
 #include "ui/command_column.h"
+#include "ui/comparison_window.h"
 #include "ui/loop_window.h"
 #include "ui/main_window.h"
 #include "ui/message_window.h"
@@ -13,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 namespace nodra::ui {
@@ -34,6 +39,26 @@ QWidget* Shown(QWidget* window)
     window->show();
     QCoreApplication::processEvents();
     return window;
+}
+
+// A panel set up by hand on site against a window that has just started: a
+// loop of the other type, another delay, a loop switched to "Резестивный",
+// another second number without the "Свободно" check, another report code.
+QList<config::SettingDifference> SampleDifferences()
+{
+    const config::StartupState start = config::Startup();
+    config::ConfigImage window = start.image;
+    config::EncodeForm(start.form, window);
+    config::ConfigImage panel = window;
+    panel.setBlock(config::block::LoopMode(2), QStringLiteral("03"));
+    panel.setBlock(config::block::LoopDelays(4), QStringLiteral("53"));
+    panel.setBlock(config::block::kLoopExtendedCommon,
+                   QStringLiteral("F701010101010101010101010101010101DEDEDEDE14141414A1A1A1A1"));
+    panel.setBlock(config::block::kTelephone2, QStringLiteral("0E0809010506070F"));
+    QString codes = panel.block(config::block::kCodes);
+    panel.setBlock(config::block::kCodes, codes.replace(4 * 50, 4, QStringLiteral("3331")));
+    return config::CompareWords(config::DescribeImage(panel, start.form).lines,
+                                config::DescribeImage(window, start.form).lines);
 }
 
 }  // namespace
@@ -68,6 +93,14 @@ const QList<Screenshot>& Screenshots()
              auto* loop = w.findChild<LoopWindow*>();
              return loop && !loop->load(1) ? Shown(loop) : nullptr;
          }},
+        {QStringLiteral("compare.png"),
+         [](MainWindow& w) -> QWidget* {
+             auto* comparison = w.findChild<ComparisonWindow*>();
+             if (!comparison)
+                 return nullptr;
+             comparison->setDifferences(SampleDifferences());
+             return Shown(comparison);
+         }},
     };
     return shots;
 }
@@ -92,11 +125,14 @@ QPixmap WindowPicture(QWidget* window)
 
 QStringList SaveScreenshots(MainWindow& window, const QString& dir)
 {
-    // Until the start-up fills them, the lists show what a machine with one
-    // adapter would.
+    // The port list shows what a machine with one adapter would, whatever
+    // this one has (the pictures go into the manual).
     CommandColumn* column = window.commandColumn();
-    if (column->ComboBox1->count() == 0)
+    {
+        const QSignalBlocker quiet(column->ComboBox1);
+        column->ComboBox1->clear();
         column->ComboBox1->addItem(QStringLiteral("/dev/ttyUSB0"));
+    }
     if (column->ComboBox2->count() == 0) {
         column->ComboBox2->addItems(link::LinkBaudEntries());
         column->ComboBox2->setCurrentIndex(link::kDefaultBaudIndex);

@@ -22,6 +22,7 @@ private Q_SLOTS:
     void simultaneousOpensOfAMissingPort();
     void badUsage_data();
     void badUsage();
+    void helpPage();
 };
 
 void CliTest::memoryCommands()
@@ -83,12 +84,30 @@ void CliTest::badUsage_data()
     QTest::newRow("speed not in the list") << QStringList{u"ports"_qs, u"--baud"_qs, u"1200"_qs};
     QTest::newRow("address above 254") << QStringList{u"ports"_qs, u"--address"_qs, u"255"_qs};
     QTest::newRow("unknown option") << QStringList{u"ports"_qs, u"--fast"_qs};
+    QTest::newRow("a flag the command does not take") << QStringList{u"read"_qs, u"--out"_qs, u"x.cn2"_qs, u"--panel"_qs};
+    QTest::newRow("a flag given a value") << QStringList{u"write"_qs, u"x.cn2"_qs, u"--verify=yes"_qs};
 }
 
 void CliTest::badUsage()
 {
     QFETCH(QStringList, arguments);
     QCOMPARE(RunCli(arguments).exitCode, 2);
+}
+
+// --help on standard output, every command in it; --man the same for man.
+void CliTest::helpPage()
+{
+    const CliResult help = RunCli({u"--help"_qs});
+    QCOMPARE(help.exitCode, 0);
+    QCOMPARE(help.err, QString());
+    for (const QString& section : {u"NAME"_qs, u"SYNOPSIS"_qs, u"COMMANDS"_qs, u"OPTIONS"_qs, u"EXIT STATUS"_qs})
+        QVERIFY2(QString(u'\n' + help.out).contains(u'\n' + section + u'\n'), qPrintable(section));
+    for (const QString& command : {u"ports"_qs, u"diff A.cn2 B.cn2 | FILE.cn2 --panel | FILE.cn2 --defaults"_qs,
+                                   u"write FILE.cn2 [--verify]"_qs, u"print-journal --pdf OUT.pdf"_qs})
+        QVERIFY2(help.out.contains(u"\n       "_qs + command + u'\n'), qPrintable(command));
+    const CliResult man = RunCli({u"show"_qs, u"--man"_qs});
+    QCOMPARE(man.exitCode, 0);
+    QVERIFY(man.out.startsWith(u".TH NODRA-CLI 1 "_qs));
 }
 
 NODRA_TEST(CliTest)

@@ -37,6 +37,9 @@ private Q_SLOTS:
     void refusedInputWritesNothing_data();
     void refusedInputWritesNothing();
     void showPrintsEverySettingInWords();
+    void showOfTheStartupFileIsItsGoldenText();
+    void diff_data();
+    void diff();
 
 private:
     QString path(const QString& name) const { return dir_->filePath(name); }
@@ -141,6 +144,86 @@ void ConfigCliTest::showPrintsEverySettingInWords()
          })
         QVERIFY2(lines.contains(expected), qPrintable(expected));
     QCOMPARE(lines.count(u"Дополнительно: Знакопеременный"_qs.prepend(u"    "_qs)), 3);
+}
+
+// Byte for byte what show printed for the file a window saves at start-up.
+void ConfigCliTest::showOfTheStartupFileIsItsGoldenText()
+{
+    const CliResult result = RunCli({u"show"_qs, kGolden});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out.toUtf8(), ReadFileBytes(QStringLiteral(NODRA_CONFIG_DATA "/startup-show.txt")));
+}
+
+void ConfigCliTest::diff_data()
+{
+    QTest::addColumn<QByteArray>("site");  // site.cn2; empty: none written
+    QTest::addColumn<QStringList>("arguments");  // "site" and "start" stand for the files
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("errEnd");
+    const QByteArray changed = goldenWith({{42, "03"}, {34, "1111" + ReadFileBytes(kGolden).split('\n')[33].mid(4, 316)}});
+    // The start-up file's values, then the changed file's, each under its name.
+    const QString listed = u"Шлейфы\n"
+                           "  ШС 1, Тип\n"
+                           "    %1 Пожарный тип\n"
+                           "    %2 Охранный тип\n"
+                           "Коды\n"
+                           "  Вход в меню пользователя 1\n"
+                           "    %1 1627\n"
+                           "    %2 1111\n"_qs;
+    const QString listedAgainstDefaults = u"Шлейфы\n"
+                                          "  ШС 1, Тип\n"
+                                          "    site.cn2:  Охранный тип\n"
+                                          "    заводские: Пожарный тип\n"
+                                          "Коды\n"
+                                          "  Вход в меню пользователя 1\n"
+                                          "    site.cn2:  1111\n"
+                                          "    заводские: 1627\n"_qs;
+    QTest::newRow("the start-up file and the defaults it was saved from")
+        << QByteArray() << QStringList{u"start"_qs, u"--defaults"_qs} << 0 << QString() << u"Установки совпадают\n"_qs;
+    QTest::newRow("a file changed from the defaults")
+        << changed << QStringList{u"site"_qs, u"--defaults"_qs} << 1 << listedAgainstDefaults << QString();
+    QTest::newRow("two files")
+        << changed << QStringList{u"start"_qs, u"site"_qs} << 1 << listed.arg(u"start.cn2:"_qs, u"site.cn2: "_qs)
+        << QString();
+    QTest::newRow("a file and itself") << changed << QStringList{u"site"_qs, u"site"_qs} << 0 << QString()
+                                       << u"Установки совпадают\n"_qs;
+    QTest::newRow("a file that is not there") << QByteArray() << QStringList{u"site"_qs, u"--defaults"_qs} << 2
+                                              << QString() << u"Файл не найден\n"_qs;
+    QTest::newRow("a file the loop window cannot load")
+        << goldenWith({{29, "FB0101"}}) << QStringList{u"site"_qs, u"--defaults"_qs} << 2 << QString()
+        << u"Неверное значение \"FB0101\" в блоке 0190 (Расширенные установки для ШС 1)\n"_qs;
+    QTest::newRow("one file and nothing to compare it with")
+        << changed << QStringList{u"site"_qs} << 2 << QString() << u"(--defaults)\n"_qs;
+    QTest::newRow("two files and the defaults")
+        << changed << QStringList{u"site"_qs, u"start"_qs, u"--defaults"_qs} << 2 << QString() << u"(--defaults)\n"_qs;
+    QTest::newRow("--verify is write's") << changed << QStringList{u"site"_qs, u"start"_qs, u"--verify"_qs} << 2
+                                         << QString() << u"print-journal --pdf OUT.pdf\n"_qs;
+}
+
+// diff lists in words what differs and exits 0 when nothing does, 1 when
+// something does, 2 for bad usage or a file it cannot compare.
+void ConfigCliTest::diff()
+{
+    QFETCH(QByteArray, site);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, errEnd);
+    QVERIFY(QFile::copy(kGolden, path("start.cn2")));
+    if (!site.isEmpty())
+        QVERIFY(WriteFileBytes(path("site.cn2"), site));
+    QStringList line{u"diff"_qs};
+    for (const QString& argument : arguments)
+        line << (argument.startsWith(u"--"_qs) ? argument : argument + u".cn2"_qs);
+    // The names as typed, relative to the folder the files are in.
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir_->path());
+    const CliResult result = RunCli(line);
+    QDir::setCurrent(before);
+    QCOMPARE(result.exitCode, exitCode);
+    QCOMPARE(result.out, out);
+    QVERIFY2(result.err.endsWith(errEnd), qPrintable(result.err));
 }
 
 NODRA_TEST(ConfigCliTest)

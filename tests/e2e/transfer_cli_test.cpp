@@ -42,6 +42,8 @@ private Q_SLOTS:
     void readThenWriteCarriesThePanel();
     void writeToThePanelNamedByAddress();
     void codesWrite();
+    void writeVerifyFindsAWriteThePanelIgnored();
+    void diffWithThePanel();
     void failures_data();
     void failures();
 
@@ -126,6 +128,69 @@ void TransferCliTest::codesWrite()
     QVERIFY(written.err.endsWith(u"Коды успешно записаны\nПрибор перезагружен\n"_qs));
     const CliResult check = RunCli({u"eeprom-read"_qs, u"20"_qs, u"0288"_qs, u"--port"_qs, sim.terminal()});
     QCOMPARE(check.out.trimmed(), codes.right(64));
+}
+
+// A panel that acknowledges the write of loop 2's mode but keeps its own:
+// write --verify reads it back at its new speed and names what differs.
+void TransferCliTest::writeVerifyFindsAWriteThePanelIgnored()
+{
+    // The file moves the panel to 57600 and makes loop 2 an intrusion loop.
+    SimProcess source({u"--state"_qs, path("own.state")});
+    QCOMPARE(RunCli({u"read"_qs, u"--out"_qs, path("panel.cn2"), u"--port"_qs, source.terminal(), u"--address"_qs,
+                     u"003"_qs})
+                 .exitCode,
+             0);
+    QList<QByteArray> lines = ReadFileBytes(path("panel.cn2")).split('\n');
+    lines[9] = "27\r";  // 0081: 57600
+    QVERIFY(WriteFileBytes(path("panel.cn2"), lines.join('\n')));
+
+    SimProcess ignoring({u"--address"_qs, u"3"_qs, u"--ignore-write"_qs, u"0370"_qs});
+    const CliResult failed = RunCli({u"write"_qs, path("panel.cn2"), u"--verify"_qs, u"--port"_qs, ignoring.terminal()});
+    QCOMPARE(failed.exitCode, 1);
+    QCOMPARE(failed.out, u"Адрес прибора: 003, Скорость: 57600  \n"
+                         "Шлейфы\n"
+                         "  ШС 2, Тип\n"
+                         "    записано:  Охранный тип\n"
+                         "    в приборе: Пожарный тип\n"
+                         "  ШС 2, \"Тихая\" тревога\n"
+                         "    записано:  да\n"
+                         "    в приборе: нет\n"_qs);
+    QVERIFY2(failed.err.endsWith(u"Сравнение установок... 100%\nУстановки в приборе отличаются от записанных\n"_qs),
+             qPrintable(failed.err));
+
+    SimProcess keeping({u"--address"_qs, u"3"_qs});
+    const CliResult passed = RunCli({u"write"_qs, path("panel.cn2"), u"--verify"_qs, u"--port"_qs, keeping.terminal()});
+    QCOMPARE(passed.exitCode, 0);
+    QCOMPARE(passed.out, u"Адрес прибора: 003, Скорость: 57600  \n"_qs);
+    QVERIFY2(passed.err.endsWith(u"Сравнение установок... 100%\nУстановки совпадают\n"_qs), qPrintable(passed.err));
+}
+
+// A file against the panel at the file's address: equal after the file was
+// written, the panel's own value listed once it differs.
+void TransferCliTest::diffWithThePanel()
+{
+    SimProcess sim;
+    QVERIFY(WriteFileBytes(path("site.cn2"), ReadFileBytes(QStringLiteral(NODRA_CONFIG_DATA "/startup.cn2"))));
+    QCOMPARE(RunCli({u"write"_qs, path("site.cn2"), u"--port"_qs, sim.terminal()}).exitCode, 0);
+    const CliResult equal = RunCli({u"diff"_qs, path("site.cn2"), u"--panel"_qs, u"--port"_qs, sim.terminal()});
+    QCOMPARE(equal.exitCode, 0);
+    QCOMPARE(equal.out, QString());
+    QVERIFY(equal.err.endsWith(u"Установки совпадают\n"_qs));
+
+    QCOMPARE(RunCli({u"eeprom-write"_qs, u"0082"_qs, u"0C"_qs, u"--port"_qs, sim.terminal()}).exitCode, 0);
+    const CliResult differs = RunCli({u"diff"_qs, path("site.cn2"), u"--panel"_qs, u"--port"_qs, sim.terminal()});
+    QCOMPARE(differs.exitCode, 1);
+    QVERIFY2(differs.out.endsWith(u"  Часы до автосброса коммуникатора в норму\n"
+                                  "    %1: 5 ч.\n"
+                                  "    %2 12 ч.\n"_qs.arg(path("site.cn2"), u"прибор:"_qs.leftJustified(path("site.cn2").size() + 1))),
+             qPrintable(differs.out));
+
+    // Nothing answers at another address: said, and exit 1 with nothing listed.
+    const CliResult unanswered = RunCli({u"diff"_qs, path("site.cn2"), u"--panel"_qs, u"--port"_qs, sim.terminal(),
+                                         u"--address"_qs, u"009"_qs});
+    QCOMPARE(unanswered.exitCode, 1);
+    QCOMPARE(unanswered.out, QString());
+    QVERIFY(unanswered.err.endsWith(u"Не удалось прочитать установки\nПроверте порт подключения\n"_qs));
 }
 
 void TransferCliTest::failures_data()

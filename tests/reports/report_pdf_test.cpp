@@ -2,6 +2,7 @@
 // expected pages (read back with pdftotext), tables breaking across pages
 // with their header row, and every text inside its cell.
 
+#include "config/settings_comparison.h"
 #include "reports/render.h"
 #include "reports/settings_report.h"
 #include "reports/table_reports.h"
@@ -89,6 +90,7 @@ private Q_SLOTS:
     void journalWithoutEvents();
     void everyTextInsideItsCell_data();
     void everyTextInsideItsCell();
+    void comparisonByTabWithBothSides();
     void pdfThatCannotBeWritten();
 };
 
@@ -222,6 +224,36 @@ void ReportPdfTest::everyTextInsideItsCell()
     const reports::PaintResult painted = reports::PaintReport(report, writer);
     QVERIFY(painted.painted);
     QCOMPARE(painted.pages, pages);
+    QCOMPARE(painted.clippedCells, 0);
+    QVERIFY2(painted.smallestPoints >= 7, qPrintable(QString::number(painted.smallestPoints)));
+}
+
+// The comparison's printout: its header on each page, a grey row for each
+// tab, both sides' values beside the setting, and even the longest of them
+// inside their cells.
+void ReportPdfTest::comparisonByTabWithBothSides()
+{
+    const config::StartupState start = config::Startup();
+    const config::StartupState longest = LongestTexts();
+    const QList<config::SettingDifference> differences =
+        config::CompareWords(config::DescribeSettings(start.form, start.image).lines,
+                             config::DescribeSettings(longest.form, longest.image).lines);
+    const reports::Report report = reports::ComparisonReport(differences, u"Прибор"_qs, u"Окно"_qs, kDate);
+    const QStringList pages = PdfPages(report);
+    QVERIFY(!pages.isEmpty());
+    for (const QString& page : pages)
+        QVERIFY(HasRow(page, {u"Установка"_qs, u"Прибор"_qs, u"Окно"_qs}));
+    const QString all = pages.join(u'\n');
+    QVERIFY(all.contains(u"Различий: %1"_qs.arg(differences.size())));
+    QVERIFY(HasRow(all, {u"Номера"_qs}));
+    QVERIFY(HasRow(all, {u"Первый номер телефона, Номер телефона"_qs, u"124"_qs, u"8D0441234567890C12345678"_qs}));
+    QVERIFY(HasRow(all, {u"ШС 3, Дополнительно, Период импульса проверки"_qs, u"0,4 c"_qs, u"—"_qs}));
+
+    QBuffer pdf;
+    QVERIFY(pdf.open(QIODevice::WriteOnly));
+    QPdfWriter writer(&pdf);
+    writer.setPageLayout(reports::ReportPageLayout());
+    const reports::PaintResult painted = reports::PaintReport(report, writer);
     QCOMPARE(painted.clippedCells, 0);
     QVERIFY2(painted.smallestPoints >= 7, qPrintable(QString::number(painted.smallestPoints)));
 }

@@ -47,6 +47,9 @@ QList<std::pair<const char*, Operation>> PanelOperations()
         {"write-all", [](test::PanelBench& b) {
              return session::WriteAll(b.session, b.view, config::Startup().form).outcome;
          }},
+        {"compare with the panel", [](test::PanelBench& b) {
+             return session::ComparePanel(b.session, b.view, config::Startup().form).outcome;
+         }},
         {"search", [](test::PanelBench& b) { return link::SearchDevice(b.link, b.view).outcome; }},
         {"journal read", [](test::PanelBench& b) {
              NoList list;
@@ -165,7 +168,7 @@ void OperationsTest::failureIsToldOnce()
 // A cancelled operation ends too, and the view hears it once.
 void OperationsTest::cancelledOperationEndsOnce()
 {
-    for (const char* name : {"read-all", "write-all", "search", "journal read", "codes write"}) {
+    for (const char* name : {"read-all", "write-all", "compare with the panel", "search", "journal read", "codes write"}) {
         test::PanelBench bench;
         bench.session.image() = config::Startup().image;
         bench.cancelAfterFrames(2);

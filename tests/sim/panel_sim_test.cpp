@@ -34,6 +34,7 @@ private Q_SLOTS:
     void restartAppliesStoredAddressAndSpeed();
     void faultsShapeTheReply();
     void restartWithoutAnswer();
+    void ignoredWriteIsAcknowledgedNotStored();
     void lateReplyOnTheLine();
     void journalEventsDuringRead();
     void clockRunsOnTheVirtualClock();
@@ -157,6 +158,18 @@ void PanelSimTest::restartWithoutAnswer()
     QVERIFY(panel.receive(frame(u"00"_qs, u"08"_qs, {}), 115200).isEmpty());
     QCOMPARE(panel.address(), 5);
     QCOMPARE(panel.receive(frame(u"05"_qs, u"01"_qs, u"010000"_qs), 115200).size(), 1);
+}
+
+// A panel that drops one write: acknowledged, so the configurator believes
+// it written, and only a read back shows what the panel holds.
+void PanelSimTest::ignoredWriteIsAcknowledgedNotStored()
+{
+    sim::PanelSim panel;
+    panel.faults().ignoreWriteAt = 0x0362;
+    QCOMPARE(panel.receive(frame(u"00"_qs, u"02"_qs, u"036255"_qs), 115200).size(), 1);
+    QCOMPARE(panel.receive(frame(u"00"_qs, u"02"_qs, u"037255"_qs), 115200).size(), 1);
+    QCOMPARE(panel.memory().read(sim::Area::Eeprom, 0x0362, 1), u"33"_qs);
+    QCOMPARE(panel.memory().read(sim::Area::Eeprom, 0x0372, 1), u"55"_qs);
 }
 
 // A reply on its way outlives closing and opening the port, as on a real

@@ -102,7 +102,10 @@ void LookTest::nothingClipped()
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         if (!button->isVisible() || button->text().isEmpty())
             continue;
-        const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
+        // A caption on two lines is as wide as its wider line.
+        int textWidth = 0;
+        for (const QString& line : button->text().split(QLatin1Char('\n')))
+            textWidth = std::max(textWidth, button->fontMetrics().horizontalAdvance(line));
         QVERIFY2(button->width() >= textWidth + kButtonPadding, qPrintable(button->text()));
         QVERIFY2(button->height() >= button->minimumSizeHint().height(), qPrintable(button->text()));
     }

@@ -1,3 +1,4 @@
+#include "file_bytes.h"
 #include "test_registry.h"
 #include "ui_fixture.h"
 #include "ui/command_column.h"
@@ -35,6 +36,8 @@ private Q_SLOTS:
     void tabSoundNeverWaits();
     void help_data();
     void help();
+    void helpFileLookedForInOrder_data();
+    void helpFileLookedForInOrder();
     void pageTakesItsTab();
     void aboutOpensModally();
 };
@@ -214,8 +217,8 @@ void MainWindowTest::tabSoundNeverWaits()
     QCoreApplication::processEvents();
 }
 
-// The manual: "Файл справки не найден" when it is not in the current
-// directory, "Файл не найден" when the desktop could not open it.
+// The manual: "Файл справки не найден" when it is found nowhere (the
+// test program's folder has none), "Файл не найден" when the desktop could not open it.
 void MainWindowTest::help_data()
 {
     QTest::addColumn<bool>("present");
@@ -263,6 +266,52 @@ void MainWindowTest::help()
     QCOMPARE(opened.size(), present ? 1 : 0);
     if (present)
         QCOMPARE(opened.first().toLocalFile(), QDir(dir.path()).filePath(QStringLiteral("ZuvavIrudaz2.pdf")));
+}
+
+void MainWindowTest::helpFileLookedForInOrder_data()
+{
+    QTest::addColumn<QStringList>("present");  // of "current", "program", "doc"
+    QTest::addColumn<QString>("opened");       // empty: none
+    QTest::newRow("nowhere") << QStringList() << QString();
+    QTest::newRow("in the program's folder") << QStringList{u"program"_qs} << u"program"_qs;
+    QTest::newRow("installed beside the program") << QStringList{u"doc"_qs} << u"doc"_qs;
+    QTest::newRow("the current directory first") << QStringList{u"doc"_qs, u"program"_qs, u"current"_qs}
+                                                 << u"current"_qs;
+    QTest::newRow("then the program's folder") << QStringList{u"doc"_qs, u"program"_qs} << u"program"_qs;
+}
+
+// The manual in the current directory, then in the program's folder, then in
+// <prefix>/share/doc/nodra-configurator beside the program's <prefix>/bin.
+void MainWindowTest::helpFileLookedForInOrder()
+{
+    QFETCH(QStringList, present);
+    QFETCH(QString, opened);
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    const std::map<QString, QString> folders = {{u"current"_qs, dir.filePath(u"work"_qs)},
+                                                {u"program"_qs, dir.filePath(u"usr/bin"_qs)},
+                                                {u"doc"_qs, dir.filePath(u"usr/share/doc/nodra-configurator"_qs)}};
+    for (const auto& [name, folder] : folders)
+        QVERIFY(QDir().mkpath(folder));
+    for (const QString& name : present)
+        QVERIFY(test::WriteFileBytes(QDir(folders.at(name)).filePath(u"ZuvavIrudaz2.pdf"_qs), "%PDF-1.4\n"));
+    QVERIFY(QDir::setCurrent(folders.at(u"current"_qs)));
+    QList<QUrl> urls;
+    const auto failure = ui::OpenHelpFile(
+        [&](const QUrl& url) {
+            urls << url;
+            return true;
+        },
+        folders.at(u"program"_qs));
+    QDir::setCurrent(previous);
+    QCOMPARE(failure.has_value(), opened.isEmpty());
+    if (opened.isEmpty()) {
+        QCOMPARE(*failure, u"Файл справки не найден"_qs);
+        QVERIFY(urls.isEmpty());
+    } else {
+        QCOMPARE(urls.size(), 1);
+        QCOMPARE(urls[0].toLocalFile(), QDir(folders.at(opened)).filePath(u"ZuvavIrudaz2.pdf"_qs));
+    }
 }
 
 // A tab's own widget fills its sheet; the sheet keeps its name and place.

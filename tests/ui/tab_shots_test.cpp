@@ -26,11 +26,13 @@ private:
     QString folder_;
 };
 
+// A skip in initTestCase would stay with the shared main and skip every
+// class after this one too: the skip belongs to the test function.
 void TabShotsTest::initTestCase()
 {
     folder_ = qEnvironmentVariable("NODRA_SHOTS_DIR");
     if (folder_.isEmpty())
-        QSKIP("NODRA_SHOTS_DIR is not set");
+        return;
     test::ApplyProgramLook();
     QDir().mkpath(folder_);
 }
@@ -60,6 +62,8 @@ void save(QWidget& tab, const QString& folder, const QString& name)
 
 void TabShotsTest::shots()
 {
+    if (folder_.isEmpty())
+        QSKIP("NODRA_SHOTS_DIR is not set");
     const config::FormState form = config::Startup().form;
     ui::CodesTab codes;
     codes.loadForm(form);

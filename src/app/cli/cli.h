@@ -28,6 +28,11 @@ struct Options {
     QString out;                        // --out FILE
     QString csv;                        // --csv FILE
     QString pdf;                        // --pdf FILE
+    bool panel = false;                 // --panel: diff against the panel on --port
+    bool defaults = false;              // --defaults: diff against the factory defaults
+    bool verify = false;                // --verify: write reads the panel back
+    bool help = false;                  // --help
+    bool man = false;                   // --man: the help as a man page (roff)
 };
 
 // What a command gets: its arguments, the options, and a session as a
@@ -74,10 +79,12 @@ using Run = int (*)(Context&);
 struct Command {
     const char* name;
     const char* arguments;  // as shown in the usage text
+    const char* meaning;    // what it does, for the help page
     int minArgs;
     int maxArgs;
     Run run;
     bool paints = false;  // draws pages: needs the fonts of a GUI application
+    const char* flags = "";  // the flags it takes besides the link's options ("--panel --defaults")
 };
 
 // Parses the whole command line; a usage problem is set in `problem`.
@@ -123,6 +130,11 @@ int RunGprsWrite(Context& context);
 int RunDefaults(Context& context);
 int RunResave(Context& context);
 int RunShow(Context& context);
+// Two settings files, a file and the panel (--panel), or a file and the
+// factory defaults (--defaults), compared setting by setting in words: the
+// differences on standard output; 0 when there are none, 1 when there are
+// (or the panel could not be read), 2 for bad usage or a refused file.
+int RunDiff(Context& context);
 
 // False (and why) when the command's --out is missing.
 bool NeedOut(Context& context, const QString& extension);
@@ -132,6 +144,11 @@ bool CanCreate(Context& context, const QString& path);
 // Opens a settings file in a window that has just started, into `form`
 // (the start form); the exit status (2) when it fails.
 std::optional<int> OpenInStartedWindow(Context& context, const QString& path, config::FormState& form);
+
+// "Открыть" in a window that has just started, then the port made ready for
+// the panel at the address the file holds (or --address names), with Ctrl+C
+// as "Отмена"; the exit status when either fails.
+std::optional<int> OpenForThePanel(Context& context, const QString& path, config::FormState& form);
 
 // The whole panel to and from settings files, and the codes alone: "Прочитать
 // все" then "Сохранить" (--out), "Открыть" then "Записать все", "Открыть" on

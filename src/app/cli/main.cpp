@@ -1,5 +1,7 @@
 #include "app/cli/cli.h"
 
+#include "base/help_page.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -10,42 +12,134 @@ using namespace nodra::cli;
 namespace {
 
 constexpr Command kCommands[] = {
-    {"ports", "", 0, 0, RunPorts},
-    {"eeprom-read", "COUNT ADDR", 2, 2, RunEepromRead},
-    {"eeprom-write", "ADDR DATA", 2, 2, RunEepromWrite},
-    {"ram-read", "COUNT ADDR", 2, 2, RunRamRead},
-    {"ram-write", "ADDR DATA", 2, 2, RunRamWrite},
-    {"restart", "", 0, 0, RunRestart},
-    {"search", "", 0, 0, RunSearch},
-    {"journal", "[--csv FILE]", 0, 0, RunJournal},
-    {"clear-journal", "", 0, 0, RunClearJournal},
-    {"clock-get", "", 0, 0, RunClockGet},
-    {"clock-set", "HH:MM:SS|now", 1, 1, RunClockSet},
-    {"reset-sound", "", 0, 0, RunResetSound},
-    {"reset-device", "", 0, 0, RunResetDevice},
-    {"gprs-read", "--out FILE.ini", 0, 0, RunGprsRead},
-    {"gprs-write", "FILE.ini", 1, 1, RunGprsWrite},
-    {"defaults", "--out FILE.cn2", 0, 0, RunDefaults},
-    {"resave", "IN.cn2 --out OUT.cn2", 1, 1, RunResave},
-    {"show", "FILE.cn2", 1, 1, RunShow},
-    {"read", "--out FILE.cn2", 0, 0, RunRead},
-    {"write", "FILE.cn2", 1, 1, RunWrite},
-    {"codes-write", "FILE.cd2", 1, 1, RunCodesWrite},
-    {"print-settings", "FILE.cn2 --pdf OUT.pdf", 1, 1, RunPrintSettings, true},
-    {"print-codes", "FILE.cd2 --pdf OUT.pdf", 1, 1, RunPrintCodes, true},
-    {"print-journal", "--pdf OUT.pdf", 0, 0, RunPrintJournal, true},
+    {"ports", "", "lists the serial ports, simulated panels included", 0, 0, RunPorts},
+    {"eeprom-read", "COUNT ADDR",
+     "reads COUNT bytes (two hex digits) of the panel's parameter memory at ADDR (four hex digits) and prints them "
+     "as hex", 2, 2, RunEepromRead},
+    {"eeprom-write", "ADDR DATA", "writes hex DATA into the panel's parameter memory at ADDR", 2, 2, RunEepromWrite},
+    {"ram-read", "COUNT ADDR", "reads the panel's working memory", 2, 2, RunRamRead},
+    {"ram-write", "ADDR DATA", "writes the panel's working memory", 2, 2, RunRamWrite},
+    {"restart", "", "restarts the panel with the settings in its memory", 0, 0, RunRestart},
+    {"search", "",
+     "finds the panel on the port: every address 000-254 at each of the seven speeds; prints "
+     "\"Адрес прибора: DDD, Скорость: N\"", 0, 0, RunSearch},
+    {"journal", "[--csv FILE]",
+     "reads the panel's journal and prints one line per event, newest first; --csv also saves it as a "
+     "comma-separated file", 0, 0, RunJournal},
+    {"clear-journal", "", "erases the panel's journal", 0, 0, RunClearJournal},
+    {"clock-get", "", "prints the panel's time as HH:MM:SS", 0, 0, RunClockGet},
+    {"clock-set", "HH:MM:SS|now", "sets the panel's clock to that time, or to the computer's", 1, 1, RunClockSet},
+    {"reset-sound", "", "silences the panel's sounder", 0, 0, RunResetSound},
+    {"reset-device", "", "resets the panel", 0, 0, RunResetDevice},
+    {"gprs-read", "--out FILE.ini",
+     "reads the GPRS communicator's settings into a communicator settings file (always at 115200 baud, "
+     "address 00)", 0, 0, RunGprsRead},
+    {"gprs-write", "FILE.ini", "writes a communicator settings file into the GPRS communicator", 1, 1, RunGprsWrite},
+    {"defaults", "--out FILE.cn2", "writes the settings file the window saves right after start-up", 0, 0,
+     RunDefaults},
+    {"resave", "IN.cn2 --out OUT.cn2", "opens a settings file and saves it again, as the window would", 1, 1,
+     RunResave},
+    {"show", "FILE.cn2", "prints every setting of a settings file by tab, caption and value in words", 1, 1, RunShow},
+    {"diff", "A.cn2 B.cn2 | FILE.cn2 --panel | FILE.cn2 --defaults",
+     "compares two settings files, a file and the panel, or a file and the factory defaults, setting by setting "
+     "in words; prints what differs, each side's value under its name", 1, 2, RunDiff, false,
+     "--panel --defaults"},
+    {"read", "--out FILE.cn2", "reads every setting of the panel into a settings file", 0, 0, RunRead},
+    {"write", "FILE.cn2 [--verify]",
+     "writes a settings file into the panel, restarts it and prints its new address and speed; with --verify "
+     "reads the panel back there and fails, listing what differs, unless it holds what was written", 1, 1,
+     RunWrite, false, "--verify"},
+    {"codes-write", "FILE.cd2", "writes the 80 report codes of a codes file into the panel and restarts it", 1, 1,
+     RunCodesWrite},
+    {"print-settings", "FILE.cn2 --pdf OUT.pdf", "the settings printout of a settings file, two A4 pages, as PDF",
+     1, 1, RunPrintSettings, true},
+    {"print-codes", "FILE.cd2 --pdf OUT.pdf", "the codes printout of a codes file, as PDF", 1, 1, RunPrintCodes,
+     true},
+    {"print-journal", "--pdf OUT.pdf", "reads the panel's journal and writes its printout as PDF", 0, 0,
+     RunPrintJournal, true},
 };
+
+nodra::base::HelpPage HelpPage()
+{
+    nodra::base::HelpPage page{QStringLiteral("nodra-cli"),
+                        QStringLiteral("the Нодра-1/2 panel's configurator from the command line"),
+                        QStringLiteral(NODRA_VERSION),
+                        {}};
+    page.section(QStringLiteral("SYNOPSIS"))
+        .literal(QStringLiteral("nodra-cli COMMAND [ARGS] [--port NAME] [--baud N] [--address DDD]"))
+        .literal(QStringLiteral("nodra-cli --help | --man"));
+    page.section(QStringLiteral("DESCRIPTION"))
+        .paragraph(QStringLiteral(
+            "Runs the operations of the configurator window without it, for scripted and batch work: reads and "
+            "writes the panel's settings, compares them, reads and clears its journal, sets its clock, finds the "
+            "panel, writes its report codes, configures its GPRS communicator and prints to PDF. Messages are the "
+            "window's own Russian texts on standard error, with the progress of long operations; results go to "
+            "standard output. Ctrl+C stops a running operation as the window's \"Отмена\" does."))
+        .paragraph(QStringLiteral(
+            "Options may stand before or after the command. A settings file name gets \".cn2\" appended unless it "
+            "ends with it. write and diff --panel talk to the panel at the address the file holds, as the window "
+            "does after opening it, unless --address names another."));
+    nodra::base::HelpSection& commands = page.section(QStringLiteral("COMMANDS"));
+    for (const Command& command : kCommands)
+        commands.item(QLatin1String(command.name) + (*command.arguments ? QLatin1String(" ") : QLatin1String())
+                          + QString::fromUtf8(command.arguments),
+                      QString::fromUtf8(command.meaning));
+    page.section(QStringLiteral("OPTIONS"))
+        .item(QStringLiteral("--port NAME"),
+              QStringLiteral("the serial port (/dev/ttyUSB0, a simulated panel's terminal); the first one listed "
+                             "when absent"))
+        .item(QStringLiteral("--baud N"),
+              QStringLiteral("the line speed: 9600, 19200, 38400, 56000, 57600, 115200 (the default) or 256000"))
+        .item(QStringLiteral("--address DDD"), QStringLiteral("the panel's address, decimal 000 (the default) to 254"))
+        .item(QStringLiteral("--out FILE, --csv FILE, --pdf FILE"), QStringLiteral("the file a command writes"))
+        .item(QStringLiteral("--panel, --defaults"), QStringLiteral("what diff compares the file with"))
+        .item(QStringLiteral("--verify"), QStringLiteral("write reads the panel back and compares"))
+        .item(QStringLiteral("--help"), QStringLiteral("shows this text"))
+        .item(QStringLiteral("--man"),
+              QStringLiteral("shows this text in the man page format (roff), as installed for man nodra-cli"));
+    page.section(QStringLiteral("EXIT STATUS"))
+        .item(QStringLiteral("0"), QStringLiteral("success; diff: the settings are the same"))
+        .item(QStringLiteral("1"),
+              QStringLiteral("the operation failed (no panel answered, the port could not be used, a file could not "
+                             "be written, Ctrl+C stopped it); diff: the settings differ, or the panel could not be "
+                             "read; write --verify: the panel holds something else"))
+        .item(QStringLiteral("2"),
+              QStringLiteral("bad usage, or an input file that cannot be opened or is refused; nothing was sent"));
+    page.section(QStringLiteral("EXAMPLES"))
+        .literal(QStringLiteral("nodra-cli search --port /dev/ttyUSB0"))
+        .literal(QStringLiteral("nodra-cli read --out site.cn2 --port /dev/ttyUSB0 --baud 57600 --address 7"))
+        .literal(QStringLiteral("nodra-cli write site.cn2 --verify --port /dev/ttyUSB0"))
+        .literal(QStringLiteral("nodra-cli diff site.cn2 --panel --port /dev/ttyUSB0"))
+        .literal(QStringLiteral("nodra-cli diff site.cn2 --defaults"));
+    page.section(QStringLiteral("SEE ALSO"))
+        .paragraph(QStringLiteral("nodra-configurator(1); the installer's manual ZuvavIrudaz2.pdf (in Russian), in "
+                                  "/usr/share/doc/nodra-configurator"));
+    return page;
+}
 
 int Usage(const QString& problem)
 {
     QTextStream err(stderr);
     if (!problem.isEmpty())
         err << "nodra-cli: " << problem << Qt::endl;
-    err << "usage: nodra-cli COMMAND [ARGS] [--port NAME] [--baud N] [--address DDD]" << Qt::endl;
+    err << "usage: nodra-cli COMMAND [ARGS] [--port NAME] [--baud N] [--address DDD]   (nodra-cli --help tells more)"
+        << Qt::endl;
     err << "commands:" << Qt::endl;
     for (const Command& command : kCommands)
         err << "  " << command.name << (*command.arguments ? " " : "") << command.arguments << Qt::endl;
     return kUsage;
+}
+
+// A flag the command does not take is a usage problem, not something to ignore.
+QString FlagProblem(const Command& command, const Options& options)
+{
+    const QStringList taken = QString::fromLatin1(command.flags).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const std::pair<const char*, bool> given[] = {
+        {"--panel", options.panel}, {"--defaults", options.defaults}, {"--verify", options.verify}};
+    for (const auto& [flag, on] : given)
+        if (on && !taken.contains(QLatin1String(flag)))
+            return QStringLiteral("команда %1 не принимает параметр %2").arg(QLatin1String(command.name), QLatin1String(flag));
+    return QString();
 }
 
 const Command* FindCommand(const QString& name)
@@ -78,6 +172,10 @@ int main(int argc, char** argv)
     const CommandLine line = ParseCommandLine(arguments);
     if (!line.problem.isEmpty())
         return Usage(line.problem);
+    if (line.options.help || line.options.man) {
+        QTextStream(stdout) << (line.options.man ? nodra::base::ManPage(HelpPage()) : nodra::base::HelpText(HelpPage()));
+        return kSuccess;
+    }
     if (line.positional.isEmpty())
         return Usage(QString());
     const QString name = line.positional.first();
@@ -87,6 +185,8 @@ int main(int argc, char** argv)
         return Usage(QStringLiteral("неизвестная команда %1").arg(name));
     if (args.size() < command->minArgs || args.size() > command->maxArgs)
         return Usage(QStringLiteral("%1 %2").arg(name, QLatin1String(command->arguments)));
+    if (const QString problem = FlagProblem(*command, line.options); !problem.isEmpty())
+        return Usage(problem);
     const auto app = MakeApplication(*command, argc, argv);
     Context context(line.options, args);
     return command->run(context);

@@ -84,6 +84,23 @@ CommandLine ParseCommandLine(const QStringList& arguments)
             value = arg.mid(eq + 1);
             inlineValue = true;
         }
+        static const std::pair<const char*, bool Options::*> flags[] = {
+            {"--panel", &Options::panel},
+            {"--defaults", &Options::defaults},
+            {"--verify", &Options::verify},
+            {"--help", &Options::help},
+            {"--man", &Options::man},
+        };
+        if (const auto flag = std::find_if(std::begin(flags), std::end(flags),
+                                           [&](const auto& f) { return name == QLatin1String(f.first); });
+            flag != std::end(flags)) {
+            if (inlineValue) {
+                line.problem = QStringLiteral("параметр %1 не принимает значения").arg(name);
+                return line;
+            }
+            line.options.*(flag->second) = true;
+            continue;
+        }
         static const QStringList withValue = {
             QStringLiteral("--port"), QStringLiteral("--baud"), QStringLiteral("--address"),
             QStringLiteral("--out"), QStringLiteral("--csv"), QStringLiteral("--pdf"),

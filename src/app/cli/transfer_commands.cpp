@@ -13,6 +13,14 @@
 
 namespace nodra::cli {
 
+namespace {
+
+// The two sides of a write's check, as the list names them.
+const QString kWrittenSide = QStringLiteral("записано");
+const QString kPanelSide = QStringLiteral("в приборе");
+
+}  // namespace
+
 // "Прочитать все", then "Сохранить": the file holds the image after the form
 // has been decoded from it and encoded again, byte for byte what the window
 // would save. A panel whose settings cannot be decoded writes no file.
@@ -33,27 +41,40 @@ int RunRead(Context& context)
     return ExitFor(session::SaveSettings(context.session(), path, context.view(), form).outcome);
 }
 
-// "Открыть", then "Записать все". Opening the file makes its panel address
-// the current one, as in the window; --address, when given, names the panel
-// to write instead. Once the link has moved, the panel's new address and
-// speed, which the next command needs, go to standard output.
-int RunWrite(Context& context)
+std::optional<int> OpenForThePanel(Context& context, const QString& path, config::FormState& form)
 {
-    config::FormState form = context.session().startForm();
-    if (const auto status = OpenInStartedWindow(context, context.args()[0], form))
-        return *status;
+    if (const auto status = OpenInStartedWindow(context, path, form))
+        return status;
     if (context.options().addressGiven)
         context.link().setDeviceAddress(context.options().deviceAddress);
     if (!context.preparePort())
         return kFailed;
     CancelOnInterrupt(context);
+    return std::nullopt;
+}
+
+// "Открыть", then "Записать все". Opening the file makes its panel address
+// the current one, as in the window; --address, when given, names the panel
+// to write instead. Once the link has moved, the panel's new address and
+// speed, which the next command needs, go to standard output. With
+// --verify the panel is read back there and compared with the file: what
+// differs goes to standard output too, and the write counts as failed.
+int RunWrite(Context& context)
+{
+    config::FormState form = context.session().startForm();
+    if (const auto status = OpenForThePanel(context, context.args()[0], form))
+        return *status;
     const config::WriteAllResult written = session::WriteAll(context.session(), context.view(), form);
     if (written.data) {
         // Where the panel listens once it has restarted, answered or not.
         const int address = int(base::HexNumber(context.link().deviceAddress()).value_or(0));
         context.out() << link::SearchFoundText(address, link::BaudIndex(context.port().baudRate())) << Qt::endl;
     }
-    return ExitFor(written.outcome);
+    if (!written.succeeded() || !context.options().verify)
+        return ExitFor(written.outcome);
+    const session::ComparisonResult verified = session::VerifyWritten(context.session(), context.view(), form);
+    context.out() << config::ComparisonText(verified.data, kWrittenSide, kPanelSide);
+    return ExitFor(verified.outcome);
 }
 
 // "Открыть" on the "Коды" tab, then "Записать".
