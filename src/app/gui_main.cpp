@@ -2,6 +2,7 @@
 #include "link/serial_port.h"
 #include "session/session.h"
 #include "ui/configurator.h"
+#include "ui/file_dialogs.h"
 #include "ui/gui_options.h"
 #include "ui/look.h"
 #include "ui/plain_message.h"
@@ -31,7 +32,7 @@ int main(int argc, char** argv)
     ui::ApplyLook(app);
     link::SerialPort port;
     session::Session session(port);
-    ui::Configurator configurator(session, QCoreApplication::applicationDirPath(),
+    ui::Configurator configurator(session, ui::CommunicatorFolder(),
                                   {line.options.port, line.options.baud, line.options.address});
 
     if (screenshots) {

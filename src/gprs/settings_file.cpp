@@ -213,6 +213,11 @@ bool LoadStartupCommunicatorSettings(const QString& programFolder, GprsState& st
     return QFileInfo(path).isFile() && LoadCommunicatorSettings(path, state) == LoadOutcome::Loaded;
 }
 
+QString CommunicatorFolder(const QString& programFolder, bool programFolderWritable, const QString& userFolder)
+{
+    return programFolderWritable ? programFolder : userFolder;
+}
+
 QString CommunicatorFilePath(const QString& programFolder, const QString& chosen)
 {
     return QDir(programFolder).filePath(QFileInfo(chosen).fileName());

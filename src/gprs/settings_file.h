@@ -61,6 +61,12 @@ base::Done SaveCommunicatorSettingsFile(const QString& path, const GprsState& st
 // either way. True when the file was loaded.
 bool LoadStartupCommunicatorSettings(const QString& programFolder, GprsState& state);
 
+// Where the communicator's settings files lie: the program's folder, as on
+// the installers' Windows machines, when the installer may write there;
+// otherwise (an installed program in /usr/bin) `userFolder`, so that saving
+// and opening them still works.
+QString CommunicatorFolder(const QString& programFolder, bool programFolderWritable, const QString& userFolder);
+
 // The program's folder joined with the name part of the file the installer chose.
 QString CommunicatorFilePath(const QString& programFolder, const QString& chosen);
 

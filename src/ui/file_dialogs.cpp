@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace nodra::ui {
 
@@ -66,6 +68,16 @@ FileDialog CodesSaveDialog()
             suffixOf(codes::kCodesExtension), true};
 }
 
+QString CommunicatorFolder()
+{
+    const QString program = QCoreApplication::applicationDirPath();
+    const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const bool programWritable = QFileInfo(program).isWritable();
+    if (!programWritable)
+        QDir().mkpath(user);
+    return gprs::CommunicatorFolder(program, programWritable, user);
+}
+
 FileDialog CommunicatorOpenDialog(const QString& programFolder)
 {
     return {FileDialog::Mode::Open, gprs::kOpenTitle, programFolder, {}, gprs::kFileFilter, {}, false};
@@ -111,7 +123,7 @@ std::optional<QString> ChooseCodesFileToSave(QWidget* parent)
 
 std::optional<QString> ChooseCommunicatorFileToOpen(QWidget* parent)
 {
-    return choose(parent, CommunicatorOpenDialog(QCoreApplication::applicationDirPath()));
+    return choose(parent, CommunicatorOpenDialog(CommunicatorFolder()));
 }
 
 std::optional<QString> ChooseCommunicatorFileToSave(QWidget* parent)

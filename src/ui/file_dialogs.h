@@ -52,6 +52,10 @@ std::optional<QString> ChooseSettingsFileToSave(QWidget* parent);
 // "Открыть" / "Сохранить" of the "Коды" tab: a codes file (.cd2).
 std::optional<QString> ChooseCodesFileToOpen(QWidget* parent);
 std::optional<QString> ChooseCodesFileToSave(QWidget* parent);
+// The folder of the communicator's settings files: the program's own, or
+// the installer's data folder when the program's cannot be written.
+QString CommunicatorFolder();
+
 // "Открыть GPRS настройки" / "Сохранить GPRS настройки": the file the
 // installer picked; only its name counts, joined to the program's folder
 // (gprs::CommunicatorFilePath).
