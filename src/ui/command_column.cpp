@@ -2,6 +2,7 @@
 
 #include "ui/pictures.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QCursor>
@@ -24,6 +25,8 @@ constexpr int kTwoLineHeight = 38;      // a caption too wide for the column, on
 constexpr int kIconButtonHeight = 34;
 constexpr int kAddressFieldWidth = 44;  // three digits with room to spare
 constexpr int kGroupGap = 6;        // at least this around the rule between two groups
+constexpr int kPortListMaxWidth = 780;  // the drop-down stays inside the window
+const QString kPortHint = QStringLiteral("Порт подключения");
 const QColor kColumnColour(0xe9, 0xee, 0xf4);
 const QColor kRuleColour(0xc9, 0xd2, 0xdc);
 
@@ -90,7 +93,11 @@ CommandColumn::CommandColumn(QWidget* parent) : QFrame(parent)
 
     AdvGlowButton1 = TextButton(QStringLiteral("Обновить порт"), QStringLiteral("AdvGlowButton1"),
                                 QStringLiteral("Обновление списка портов"), this);
-    ComboBox1 = List(QStringLiteral("ComboBox1"), QStringLiteral("Порт подключения"), this);
+    ComboBox1 = List(QStringLiteral("ComboBox1"), kPortHint, this);
+    // An adapter the system does not list can be typed by its device path.
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    connect(ComboBox1, &QComboBox::currentTextChanged, this, &CommandColumn::hintPortPath);
     ComboBox2 = List(QStringLiteral("ComboBox2"), QStringLiteral("Скорость обмена данными (бод)"), this);
     AddressLabel = new QLabel(QStringLiteral("Адрес прибора"), this);
     AddressLabel->setObjectName(QStringLiteral("AddressLabel"));
@@ -200,6 +207,35 @@ void CommandColumn::setCommandsEnabled(bool enabled)
 {
     for (QWidget* control : controls())
         control->setEnabled(enabled);
+}
+
+void CommandColumn::showPorts(const QStringList& ports, const QString& current)
+{
+    ComboBox1->clear();
+    int widest = 0;
+    for (const QString& port : ports) {
+        ComboBox1->addItem(port);
+        ComboBox1->setItemData(ComboBox1->count() - 1, port, Qt::ToolTipRole);
+        widest = std::max(widest, ComboBox1->view()->fontMetrics().horizontalAdvance(port));
+    }
+    // The drop-down may be wider than the column, up to the whole window.
+    constexpr int kItemPadding = 32;
+    ComboBox1->view()->setMinimumWidth(std::min(widest + kItemPadding, kPortListMaxWidth));
+    ComboBox1->setCurrentText(current);
+    hintPortPath();
+}
+
+void CommandColumn::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    hintPortPath();  // the field has its width now
+}
+
+void CommandColumn::hintPortPath()
+{
+    const QString path = ComboBox1->currentText();
+    const bool cut = ComboBox1->fontMetrics().horizontalAdvance(path) > ComboBox1->lineEdit()->width();
+    ComboBox1->setToolTip(cut ? kPortHint + QLatin1Char('\n') + path : kPortHint);
 }
 
 void CommandColumn::showPrintMenu()

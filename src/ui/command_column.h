@@ -27,6 +27,10 @@ public:
     QList<QWidget*> controls() const;
     // Off while a panel operation runs, so that no second one starts.
     void setCommandsEnabled(bool enabled);
+    // Fills the port list. A device path longer than the field (the
+    // /dev/serial/by-id/... names of USB adapters) is shown whole in the
+    // drop-down and in the hint.
+    void showPorts(const QStringList& ports, const QString& current);
 
     // Port
     QPushButton* AdvGlowButton1;  // "Обновить порт"
@@ -67,8 +71,12 @@ Q_SIGNALS:
     void aboutRequested();
     void exitRequested();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void showPrintMenu();
+    void hintPortPath();
 };
 
 }  // namespace nodra::ui

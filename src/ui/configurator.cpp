@@ -44,19 +44,14 @@ Configurator::~Configurator() = default;
 
 void Configurator::showPorts()
 {
-    QComboBox* list = window_->commandColumn()->ComboBox1;
-    const QSignalBlocker quiet(list);
-    list->clear();
-    list->addItems(session_.ports());
-    list->setCurrentText(session_.port().portName());
+    CommandColumn* column = window_->commandColumn();
+    const QSignalBlocker quiet(column->ComboBox1);
+    column->showPorts(session_.ports(), session_.port().portName());
 }
 
 void Configurator::bindConnection()
 {
     CommandColumn* column = window_->commandColumn();
-    // An adapter the system does not list can be typed by its device path.
-    column->ComboBox1->setEditable(true);
-    column->ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     connect(column->AdvGlowButton1, &QPushButton::clicked, this, [this] {
         session_.refreshPorts(*view_);
         showPorts();

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void frame();
     void tabsInOrder();
     void portListFocusedWhenShown();
+    void longPortPathShownWhole();
     void commandColumn_data();
     void commandColumn();
     void tabOrder();
@@ -96,6 +98,28 @@ void MainWindowTest::portListFocusedWhenShown()
     ui::MainWindow window;
     window.show();
     QCOMPARE(window.focusWidget(), window.commandColumn()->ComboBox1);
+}
+
+// A USB adapter's /dev/serial/by-id/... name is wider than the column: the
+// drop-down and the hint show it whole; a short name keeps the plain hint.
+void MainWindowTest::longPortPathShownWhole()
+{
+    ui::MainWindow window;
+    window.show();
+    ui::CommandColumn* column = window.commandColumn();
+    const QString adapter = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+    column->showPorts({QStringLiteral("/dev/ttyS0"), adapter}, adapter);
+
+    QComboBox* list = column->ComboBox1;
+    QCOMPARE(list->currentText(), adapter);
+    QCOMPARE(list->toolTip(), QStringLiteral("Порт подключения\n") + adapter);
+    QCOMPARE(list->accessibleName(), QStringLiteral("Порт подключения"));
+    QCOMPARE(list->itemData(1, Qt::ToolTipRole).toString(), adapter);
+    QVERIFY(list->view()->minimumWidth() > list->view()->fontMetrics().horizontalAdvance(adapter));
+    QVERIFY(list->view()->minimumWidth() <= window.width());
+
+    list->setCurrentIndex(0);
+    QCOMPARE(list->toolTip(), QStringLiteral("Порт подключения"));
 }
 
 // Every control of the command column under its name, with its hint, and
