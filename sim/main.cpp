@@ -105,9 +105,9 @@ void sleepUntil(const timespec& at)
 
 timespec after(timespec t, qint64 us)
 {
-    const qint64 ns = t.tv_nsec + us * 1000;
-    t.tv_sec += ns / 1000000000;
-    t.tv_nsec = ns % 1000000000;
+    const qint64 ns = qint64(t.tv_sec) * 1000000000 + t.tv_nsec + us * 1000;
+    t.tv_sec = time_t(ns / 1000000000);
+    t.tv_nsec = long(ns % 1000000000);
     return t;
 }
 
@@ -139,6 +139,17 @@ bool before(const timespec& a, const timespec& b)
     return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
+// A character's time to the microsecond: a real line is not late by a
+// process's wake-up. Sleeps to just before the moment, then waits on the
+// clock.
+void waitUntil(const timespec& at)
+{
+    constexpr qint64 kWakeUpUs = 120;  // a wake-up on a busy machine takes up to this
+    sleepUntil(after(at, -kWakeUpUs));
+    while (before(now(), at) && !stopRequested) {
+    }
+}
+
 // The receiving side of a paced line: characters that the program wrote all
 // at once still reach the panel one character time after another.
 class PacedInput {
@@ -151,7 +162,7 @@ public:
         if (before(freeAt_, start))
             freeAt_ = start;
         freeAt_ = after(freeAt_, qint64(std::ceil(count * link::CharacterTimeUs(baud))));
-        sleepUntil(freeAt_);
+        waitUntil(freeAt_);
     }
 
 private:
@@ -172,7 +183,7 @@ void send(int fd, const sim::Reply& reply, qint32 baud, bool pace)
         }
         for (qsizetype i = 0; i < piece.bytes.size(); ++i) {
             at = after(at, qint64(std::ceil(charUs)));
-            sleepUntil(at);
+            waitUntil(at);
             writeAll(fd, piece.bytes.constData() + i, 1);
         }
     }
