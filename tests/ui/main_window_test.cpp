@@ -1,6 +1,7 @@
 #include "file_bytes.h"
 #include "test_registry.h"
 #include "ui_fixture.h"
+#include "ui/busy_window.h"
 #include "ui/command_column.h"
 #include "ui/main_window.h"
 #include "ui/message_window.h"
@@ -11,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,6 +32,7 @@ private Q_SLOTS:
     void tabsInOrder();
     void portListFocusedWhenShown();
     void longPortPathShownWhole();
+    void busyWindowKeptOnTop();
     void commandColumn_data();
     void commandColumn();
     void tabOrder();
@@ -120,6 +123,53 @@ void MainWindowTest::longPortPathShownWhole()
 
     list->setCurrentIndex(0);
     QCOMPARE(list->toolTip(), QStringLiteral("Порт подключения"));
+}
+
+// Counts the requests to raise a window: the offscreen platform cannot raise
+// one and says so each time it is asked.
+class RaiseRequests {
+public:
+    RaiseRequests()
+    {
+        count_ = 0;
+        previous_ = qInstallMessageHandler(&RaiseRequests::handle);
+    }
+    ~RaiseRequests() { qInstallMessageHandler(previous_); }
+    int count() const { return count_; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (text.contains(QLatin1String("does not support raise()")))
+            ++count_;
+        else if (previous_)
+            previous_(type, context, text);
+    }
+    static inline QtMessageHandler previous_ = nullptr;
+    static inline int count_ = 0;
+};
+
+// While an operation runs, activating the main window brings the busy
+// window back above it; without one nothing is raised.
+void MainWindowTest::busyWindowKeptOnTop()
+{
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QSKIP("counts the offscreen platform's raise requests");
+    ui::MainWindow window;
+    window.show();
+    ui::BusyWindow* busy = window.busyWindow();
+    QEvent activate(QEvent::WindowActivate);
+
+    RaiseRequests idle;
+    QApplication::sendEvent(&window, &activate);
+    QCOMPARE(idle.count(), 0);
+
+    busy->showBusy(QStringLiteral("Чтение установок..."));
+    RaiseRequests running;
+    QApplication::sendEvent(&window, &activate);
+    QCOMPARE(running.count(), 1);
+    QVERIFY(busy->isVisible());
+    busy->closeBusy();
 }
 
 // Every control of the command column under its name, with its hint, and
