@@ -19,6 +19,8 @@
 #include <csignal>
 #include <cstdio>
 #include <poll.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <tuple>
 #include <unistd.h>
@@ -69,7 +71,11 @@ const char kUsage[] =
     "                       the terminal disappears as when an adapter is unplugged\n"
     "  --ignore-write ADDR  acknowledge a parameter-memory write (02) at ADDR (four\n"
     "                       hex digits) without storing it\n"
-    "  --fault-command CC   the faults hit only command CC\n";
+    "  --fault-command CC   the faults hit only command CC\n"
+    "A panel answers at once whatever the computer does: where the system allows\n"
+    "it, the simulated one runs before ordinary processes (real-time scheduling,\n"
+    "else a raised priority), so that a loaded machine does not make it miss a\n"
+    "read's time-out.\n";
 
 [[noreturn]] void usage(const char* problem)
 {
@@ -148,6 +154,19 @@ void waitUntil(const timespec& at)
     sleepUntil(after(at, -kWakeUpUs));
     while (before(now(), at) && !stopRequested) {
     }
+}
+
+// A panel is never too busy to answer. A simulated one left among ordinary
+// processes on a loaded machine can wait longer than a probe's 21 ms
+// time-out before it reads the request, and then judges it at the speed the
+// program has already moved on to. Where the system allows, it runs before
+// them; otherwise as it is.
+void AnswerPromptly()
+{
+    sched_param param {};
+    param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    if (sched_setscheduler(0, SCHED_FIFO, &param) != 0)
+        setpriority(PRIO_PROCESS, 0, -10);
 }
 
 // The receiving side of a paced line: characters that the program wrote all
@@ -343,6 +362,7 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "nodra-panel-sim: panel at address %03d, %d baud, serving %s\n", panel.address(),
                  int(panel.baud()), qPrintable(served));
 
+    AnswerPromptly();
     char buffer[512];
     PacedInput input;
     while (!stopRequested) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace nodra::link {
 
@@ -64,6 +65,27 @@ qint64 ReadRule::deadlineUs() const
     if (lastUs_ >= 0)
         return std::min(totalUs_, lastUs_ + kReadIntervalMs * 1000);
     return totalUs_;
+}
+
+QByteArray ReadUnderRule(ReadRule& rule, QByteArray& pending, const ReadSteps& steps)
+{
+    qint64 waitEndUs = std::numeric_limits<qint64>::max();  // no wait yet
+    for (;;) {
+        pending.append(steps.arrived());
+        const qint64 atUs = std::min(steps.nowUs(), waitEndUs);
+        qsizetype taken = 0;
+        while (taken < pending.size() && rule.take(pending[taken], atUs))
+            ++taken;
+        pending.remove(0, taken);
+        if (rule.finished())
+            break;
+        waitEndUs = rule.deadlineUs();
+        const qint64 leftUs = waitEndUs - steps.nowUs();
+        if (leftUs <= 0)
+            break;
+        steps.wait(leftUs);
+    }
+    return rule.text();
 }
 
 QStringList SortedPortNames(QStringList names)

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -91,6 +92,20 @@ private:
     bool frameStarted_ = false;
     QByteArray text_;
 };
+
+// How a real port reads under ReadRule, with its clock and its wait given.
+// `arrived` returns what has come in since it was last asked; `wait` waits up
+// to the given microseconds for more (it returns early when something comes,
+// and throws PortError when the port fails); `nowUs` is the read's clock.
+// What a wait brings in is taken as arrived no later than the end of that
+// wait: when the computer is too busy to look until after the deadline, a
+// reply that came in time still counts.
+struct ReadSteps {
+    std::function<QByteArray()> arrived;
+    std::function<void(qint64 us)> wait;
+    std::function<qint64()> nowUs;
+};
+QByteArray ReadUnderRule(ReadRule& rule, QByteArray& pending, const ReadSteps& steps);
 
 class Port {
 public:

@@ -149,27 +149,18 @@ QByteArray SerialPort::read(int limit)
     ReadRule rule(limit, baud_);
     QElapsedTimer timer;
     timer.start();
-    for (;;) {
-        pending_.append(port_.readAll());
-        qsizetype taken = 0;
-        while (taken < pending_.size() && rule.take(pending_[taken], timer.nsecsElapsed() / 1000))
-            ++taken;
-        pending_.remove(0, taken);
-        if (rule.finished())
-            break;
-        const qint64 leftUs = rule.deadlineUs() - timer.nsecsElapsed() / 1000;
-        if (leftUs <= 0)
-            break;
-        if (!port_.waitForReadyRead(int((leftUs + 999) / 1000))) {
-            const auto error = port_.error();
-            if (error == QSerialPort::TimeoutError || error == QSerialPort::NoError) {
-                port_.clearError();
-                continue;
-            }
+    ReadSteps steps;
+    steps.arrived = [this] { return port_.readAll(); };
+    steps.wait = [this](qint64 us) {
+        if (port_.waitForReadyRead(int((us + 999) / 1000)))
+            return;
+        const auto error = port_.error();
+        if (error != QSerialPort::TimeoutError && error != QSerialPort::NoError)
             fail();
-        }
-    }
-    return rule.text();
+        port_.clearError();
+    };
+    steps.nowUs = [&timer] { return timer.nsecsElapsed() / 1000; };
+    return ReadUnderRule(rule, pending_, steps);
 }
 
 void SerialPort::clearInput()

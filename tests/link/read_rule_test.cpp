@@ -19,6 +19,8 @@ private Q_SLOTS:
     void timeout();
     void endOfRead_data();
     void endOfRead();
+    void busyReader_data();
+    void busyReader();
 };
 
 // The total time-out is 1 ms per character plus 1 ms, but never less than the
@@ -90,6 +92,67 @@ void ReadRuleTest::endOfRead()
                 break;
     QCOMPARE(rule.text(), expected);
     QCOMPARE(rule.deadlineUs(), deadlineUs);
+}
+
+// A line for ReadUnderRule on a scripted clock: its waits wake when
+// something arrives or their time is up, `lateUs` after that when the
+// computer is busy with other work.
+struct ScriptedLine {
+    QList<Arrival> arrivals;
+    qint64 lateUs = 0;
+    qint64 nowUs = 0;
+    qsizetype delivered = 0;
+
+    QByteArray arrived()
+    {
+        QByteArray text;
+        while (delivered < arrivals.size() && arrivals[delivered].atUs <= nowUs)
+            text += arrivals[delivered++].text;
+        return text;
+    }
+    void wait(qint64 us)
+    {
+        qint64 wake = nowUs + us;
+        if (delivered < arrivals.size())
+            wake = std::min(wake, std::max(nowUs, arrivals[delivered].atUs));
+        nowUs = wake + lateUs;
+    }
+};
+
+void ReadRuleTest::busyReader_data()
+{
+    QTest::addColumn<QList<Arrival>>("arrivals");
+    QTest::addColumn<qint64>("lateUs");
+    QTest::addColumn<QByteArray>("expected");
+    const QList<Arrival> prompt = {{":0200030085;", 400}};
+    QTest::newRow("a prompt reply") << prompt << qint64(0) << QByteArray(":0200030085;");
+    QTest::newRow("a prompt reply looked at 14 ms late, past the time-out")
+        << QList<Arrival>{{":0200030085;", 20000}} << qint64(14000) << QByteArray(":0200030085;");
+    QTest::newRow("a reply after the time-out while the computer looked")
+        << QList<Arrival>{{":0200030085;", 26000}} << qint64(0) << QByteArray();
+    QTest::newRow("a reply after the time-out, looked at late")
+        << QList<Arrival>{{":0200030085;", 40000}} << qint64(14000) << QByteArray();
+    QTest::newRow("two packets within the begun wait, looked at late")
+        << QList<Arrival>{{":0200", 1000}, {"030085;", 30000}} << qint64(30000) << QByteArray(":0200030085;");
+    QTest::newRow("a second packet after the begun wait")
+        << QList<Arrival>{{":0200", 1000}, {"030085;", 36000}} << qint64(0) << QByteArray(":0200");
+}
+
+// The probe (20 characters at 115200: 21 ms) read the way a real port reads:
+// what came in time counts even when the program looked late.
+void ReadRuleTest::busyReader()
+{
+    QFETCH(QList<Arrival>, arrivals);
+    QFETCH(qint64, lateUs);
+    QFETCH(QByteArray, expected);
+    ScriptedLine line{arrivals, lateUs};
+    ReadRule rule(20, 115200);
+    QByteArray pending;
+    ReadSteps steps;
+    steps.arrived = [&] { return line.arrived(); };
+    steps.wait = [&](qint64 us) { line.wait(us); };
+    steps.nowUs = [&] { return line.nowUs; };
+    QCOMPARE(ReadUnderRule(rule, pending, steps), expected);
 }
 
 NODRA_TEST(ReadRuleTest)
