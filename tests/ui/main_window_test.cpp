@@ -126,7 +126,8 @@ void MainWindowTest::longPortPathShownWhole()
 }
 
 // Counts the requests to raise a window: the offscreen platform cannot raise
-// one and says so each time it is asked.
+// one and says so each time it is asked. One at a time; every other message
+// goes on to the handler that was there before.
 class RaiseRequests {
 public:
     RaiseRequests()
@@ -135,6 +136,8 @@ public:
         previous_ = qInstallMessageHandler(&RaiseRequests::handle);
     }
     ~RaiseRequests() { qInstallMessageHandler(previous_); }
+    RaiseRequests(const RaiseRequests&) = delete;
+    RaiseRequests& operator=(const RaiseRequests&) = delete;
     int count() const { return count_; }
 
 private:
@@ -159,15 +162,15 @@ void MainWindowTest::busyWindowKeptOnTop()
     window.show();
     ui::BusyWindow* busy = window.busyWindow();
     QEvent activate(QEvent::WindowActivate);
+    const RaiseRequests raises;
 
-    RaiseRequests idle;
     QApplication::sendEvent(&window, &activate);
-    QCOMPARE(idle.count(), 0);
+    QCOMPARE(raises.count(), 0);
 
     busy->showBusy(QStringLiteral("Чтение установок..."));
-    RaiseRequests running;
+    const int beforeActivation = raises.count();
     QApplication::sendEvent(&window, &activate);
-    QCOMPARE(running.count(), 1);
+    QCOMPARE(raises.count() - beforeActivation, 1);
     QVERIFY(busy->isVisible());
     busy->closeBusy();
 }
