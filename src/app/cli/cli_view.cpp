@@ -1,5 +1,7 @@
 #include "app/cli/cli_view.h"
 
+#include "base/printable.h"
+
 #include <QtMath>
 
 #include <cstdio>
@@ -54,16 +56,18 @@ void CliView::endProgressLine()
 void CliView::showMessage(link::MessageKind, const QString& headline, const QString& message)
 {
     endProgressLine();
+    // A message may quote a file's or the panel's text.
     for (const QString& line : {headline, message})
         if (!line.isEmpty())
-            err_ << line << Qt::endl;
+            err_ << base::EscapeControls(line, base::LineBreaks::Kept) << Qt::endl;
 }
 
 void CliView::showPlainMessage(const QString& text)
 {
     endProgressLine();
     // The communicator's failure message is one text of CR LF lines.
-    err_ << QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")) << Qt::endl;
+    const QString lines = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    err_ << base::EscapeControls(lines, base::LineBreaks::Kept) << Qt::endl;
 }
 
 }  // namespace nodra::cli
