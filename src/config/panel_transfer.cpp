@@ -17,7 +17,6 @@ namespace {
 
 const QString kReadFailed = QStringLiteral("Не удалось прочитать установки");
 const QString kCheckPort = QStringLiteral("Проверте порт подключения");
-const QString kRead = QStringLiteral("Установки успешно прочитаны");
 const QString kWriteFailed = QStringLiteral("Не удалось записать установки");
 const QString kMaybePartial = QStringLiteral("Возможно установки записаны частично");
 const QString kWritten = QStringLiteral("Установки успешно записаны");
@@ -74,22 +73,22 @@ link::ConnectionShown MoveLink(link::PanelLink& link, const ConfigImage& image)
 
 namespace {
 
-// The read units into the image under the busy window; a failure is told,
-// a success is not (the caller says what it read for).
-base::Outcome ReadUnitsInto(link::PanelLink& link, link::OperationView& view, ConfigImage& image,
-                            const QString& caption)
+// The read units into a fresh image under the busy window; a failure is
+// told, a success is not.
+PanelImage ReadEveryUnit(link::PanelLink& link, link::OperationView& view, const QString& caption)
 {
     using base::Outcome;
     link::Port& port = link.port();
     link::BusyHandle busy(link, view);
     if (const auto portError = link::OpenUnlessOpen(port)) {
         view.showMessage(MessageKind::Error, kReadFailed, *portError);
-        return Outcome::Failed;
+        return {Outcome::Failed};
     }
 
     busy.show(caption);
     if (link::CheckCancel(busy))
-        return Outcome::Cancelled;
+        return {Outcome::Cancelled};
+    ConfigImage image;
     int number = 0;
     for (const ReadUnit& unit : ReadUnits()) {
         ++number;
@@ -98,40 +97,40 @@ base::Outcome ReadUnitsInto(link::PanelLink& link, link::OperationView& view, Co
             busy.close();
             port.close();
             view.showMessage(MessageKind::Error, kReadFailed, kCheckPort);
-            return Outcome::Failed;
+            return {Outcome::Failed};
         }
-        // Stored before the cancel check, so that a cancellation keeps what
-        // this unit brought, whichever way it is cut.
         StoreReadUnit(image, unit, *data);
         if (link::CheckCancel(busy))
-            return Outcome::Cancelled;
+            return {Outcome::Cancelled};
         busy.setProgress(ReadProgress(unit, number));
     }
     port.close();
     busy.setProgress(100);
     busy.close();
-    return Outcome::Succeeded;
+    return {Outcome::Succeeded, std::move(image)};
 }
 
 }  // namespace
+
+PanelImage ReadPanelImage(link::PanelLink& link, link::OperationView& view, const QString& caption)
+{
+    const link::RunningOperation running(link, view);
+    if (!running)
+        return {base::Outcome::NotStarted};
+    return ReadEveryUnit(link, view, caption);
+}
 
 base::Done ReadAll(link::PanelLink& link, link::OperationView& view, ConfigImage& image)
 {
     const link::RunningOperation running(link, view);
     if (!running)
         return {base::Outcome::NotStarted};
-    const base::Outcome outcome = ReadUnitsInto(link, view, image, kReadCaption);
-    if (outcome == base::Outcome::Succeeded)
-        view.showMessage(MessageKind::Confirmation, QString(), kRead);
-    return {outcome};
-}
-
-base::Done ReadPanel(link::PanelLink& link, link::OperationView& view, ConfigImage& image, const QString& caption)
-{
-    const link::RunningOperation running(link, view);
-    if (!running)
-        return {base::Outcome::NotStarted};
-    return {ReadUnitsInto(link, view, image, caption)};
+    PanelImage read = ReadEveryUnit(link, view, kReadCaption);
+    if (!read.succeeded())
+        return {read.outcome};
+    image = std::move(read.data);
+    view.showMessage(MessageKind::Confirmation, QString(), kReadDone);
+    return {base::Outcome::Succeeded};
 }
 
 WriteAllResult WriteAll(link::PanelLink& link, link::OperationView& view, const FormState& form,

@@ -17,18 +17,24 @@ namespace nodra::config {
 
 inline const QString kReadCaption = QStringLiteral("Чтение установок...");
 inline const QString kWriteCaption = QStringLiteral("Запись установок...");
+inline const QString kReadDone = QStringLiteral("Установки успешно прочитаны");
+// Every unit came in, but the tabs cannot show what the panel holds; the
+// conversion error below it names the setting.
+inline const QString kReadUndecodable = QStringLiteral("Установки прочитаны, но не могут быть показаны");
 
-// Every read unit in the table's order into the image. A unit that fails
-// stops the run and leaves its blocks as they were; the units before it keep
-// what they brought. Afterwards the port is closed. Succeeded: every unit
-// stored, and the confirmation has been closed (decoding the image into the
-// tabs comes after it).
+// The panel's whole configuration into an image of its own: every read
+// unit in the table's order under the busy window with `caption`, into a
+// fresh image that comes back only when every unit was read. A failure or a
+// cancellation is told, a success is not (the caller says what it read
+// for); either way nothing the program holds is touched, and afterwards the
+// port is closed.
+using PanelImage = base::Result<ConfigImage>;
+PanelImage ReadPanelImage(link::PanelLink& link, link::OperationView& view, const QString& caption);
+
+// Read-all into `image`: the panel's configuration replaces it only when
+// every unit was read, then the confirmation is shown; a read that fails or
+// is cancelled leaves it exactly as it was.
 base::Done ReadAll(link::PanelLink& link, link::OperationView& view, ConfigImage& image);
-
-// The same reads under another caption, for reading the panel into an image
-// of its own (to compare it with the window): the same failures are told,
-// a success is not.
-base::Done ReadPanel(link::PanelLink& link, link::OperationView& view, ConfigImage& image, const QString& caption);
 
 // Refused: a field could not be encoded, or a block's length would shift
 // the panel's memory; nothing sent. The data says whether the link moved to
