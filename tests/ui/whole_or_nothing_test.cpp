@@ -44,6 +44,25 @@ struct Shown {
     friend bool operator==(const Shown&, const Shown&) = default;
 };
 
+// What differs, for the failure message.
+QString Differences(const Shown& a, const Shown& b)
+{
+    QStringList parts;
+    if (!(a.image == b.image))
+        parts << u"image"_qs;
+    if (!(a.form == b.form))
+        parts << u"form"_qs;
+    for (qsizetype i = 0; i < std::min(a.pages.size(), b.pages.size()); ++i)
+        if (a.pages[i] != b.pages[i])
+            parts << QStringLiteral("tab %1").arg(i);
+    for (qsizetype i = 0; i < std::min(a.loopWindows.size(), b.loopWindows.size()); ++i)
+        if (a.loopWindows[i] != b.loopWindows[i])
+            parts << QStringLiteral("loop window %1").arg(i + 1);
+    if (a.deviceAddress != b.deviceAddress || a.linkAddressField != b.linkAddressField)
+        parts << u"address"_qs;
+    return parts.join(u", "_qs);
+}
+
 Shown WhatTheWindowShows(test::WindowBench& bench)
 {
     Shown shown;
@@ -51,8 +70,13 @@ Shown WhatTheWindowShows(test::WindowBench& bench)
     shown.form = bench.pages().form();
     QTabWidget* tabs = bench.window().pages();
     for (ui::Tab tab : {ui::Tab::Loops, ui::Tab::Outputs, ui::Tab::Users, ui::Tab::Numbers, ui::Tab::Codes,
-                        ui::Tab::Parameters})
-        shown.pages << tabs->widget(int(tab))->grab().toImage();
+                        ui::Tab::Parameters}) {
+        // A page never shown settles its layout at its first drawing (the
+        // correction bar's ticks move by a pixel): the second one counts.
+        QWidget* page = tabs->widget(int(tab));
+        page->grab();
+        shown.pages << page->grab().toImage();
+    }
     ui::LoopWindow* loopWindow = bench.pages().loops->loopWindow();
     for (int loop = 1; loop <= 4; ++loop) {
         if (loopWindow->load(loop))
@@ -131,7 +155,7 @@ void WholeOrNothingTest::readAllCutAtEveryUnit()
 {
     test::WindowBench bench;
     showPanelA(bench);
-    const Shown before = WhatTheWindowShows(bench);
+    Shown before = WhatTheWindowShows(bench);
     QCOMPARE(before.loopWindows.count(QImage()), 0);
     MakeItPanelB(bench.panel.memory());
     const QByteArray panelB = bench.panel.memory().area(sim::Area::Eeprom);
@@ -144,12 +168,16 @@ void WholeOrNothingTest::readAllCutAtEveryUnit()
         QTest::mouseClick(bench.window().commandColumn()->AdvGlowButton18, Qt::LeftButton);
         QCOMPARE(bench.messages.seen, QStringList{u"2|Не удалось прочитать установки|Проверте порт подключения"_qs});
         bench.messages.seen.clear();
-        QVERIFY2(WhatTheWindowShows(bench) == before, qPrintable(QStringLiteral("cut at unit %1").arg(cut)));
+        const Shown after = WhatTheWindowShows(bench);
+        QVERIFY2(after == before,
+                 qPrintable(QStringLiteral("cut at unit %1: %2").arg(cut).arg(Differences(after, before))));
 
         bench.panel.faults().silentAfter = -1;
         writeAll(bench, before);
         if (QTest::currentTestFailed())
             QFAIL(qPrintable(QStringLiteral("cut at unit %1").arg(cut)));
+        // The write has encoded the tabs into the image, as it always does.
+        before = WhatTheWindowShows(bench);
     }
 }
 
@@ -169,7 +197,8 @@ void WholeOrNothingTest::readAllOfAPanelTheTabsCannotShow()
                  && bench.messages.seen[0].contains(u"(Пользователи, Пользователь 1: пароль)"_qs),
              qPrintable(bench.messages.seen[0]));
     bench.messages.seen.clear();
-    QVERIFY(WhatTheWindowShows(bench) == before);
+    const Shown after = WhatTheWindowShows(bench);
+    QVERIFY2(after == before, qPrintable(Differences(after, before)));
     writeAll(bench, before);
 }
 
@@ -182,7 +211,7 @@ void WholeOrNothingTest::refusedOpen_data()
         << 0x03A1 << u"0A02030400000000"_qs
         << u"Неверное значение \"0A02030400000000\" в блоке 03A1 (Пользователи, Пользователь 1: пароль)"_qs;
     QTest::newRow("the common loop block one byte short")
-        << 0x0190 << u"0A0B0C0D0E0F101112131415161718191A1B1C1D1E1F20212223242526"_qs
+        << 0x0190 << u"0A0B0C0D0E0F101112131415161718191A1B1C1D1E1F202122232425"_qs
         << u"Длина блока 0190 — 28 байт, должна быть 29"_qs;
 }
 
@@ -215,7 +244,8 @@ void WholeOrNothingTest::refusedOpen()
     QTest::mouseClick(bench.window().commandColumn()->AdvGlowButton7, Qt::LeftButton);
     QCOMPARE(bench.messages.seen, QStringList{u"2|Файл имеет неверный формат или поврежден|"_qs + message});
     bench.messages.seen.clear();
-    QVERIFY(WhatTheWindowShows(bench) == before);
+    const Shown after = WhatTheWindowShows(bench);
+    QVERIFY2(after == before, qPrintable(Differences(after, before)));
     writeAll(bench, before);
 }
 
