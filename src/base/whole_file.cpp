@@ -5,13 +5,30 @@
 #include <QFileInfo>
 
 #include <cerrno>
+
+#ifdef Q_OS_UNIX
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <variant>
+#else
+#include <QSaveFile>
+#include <io.h>
+#endif
 
 namespace nodra::base {
+
+namespace {
+
+QString Reason(const QString& path, const QString& reason)
+{
+    return QStringLiteral("%1: %2").arg(path, reason);
+}
+
+}  // namespace
+
+#ifdef Q_OS_UNIX
 
 namespace {
 
@@ -19,11 +36,6 @@ namespace {
 constexpr mode_t kNewFileMode = S_IRUSR | S_IWUSR;
 // Symbolic links followed before a path counts as a loop, as the system counts.
 constexpr int kMaxLinks = 40;
-
-QString Reason(const QString& path, const QString& reason)
-{
-    return QStringLiteral("%1: %2").arg(path, reason);
-}
 
 QString SystemReason(const QString& path, int error)
 {
@@ -218,6 +230,67 @@ std::optional<QString> CannotSave(const QString& path)
     unlink(temporary.constData());
     return std::nullopt;
 }
+
+#else  // no links, modes, pipes or devices of the kind to guard against
+
+InputFile ReadInputFile(const QString& path)
+{
+    InputFile input;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        input.reason = Reason(path, file.errorString());
+        return input;
+    }
+    if (file.size() > kMaxInputFileBytes) {
+        input.status = InputFile::Status::TooLarge;
+        input.reason = Reason(path, kFileTooLarge);
+        return input;
+    }
+    input.bytes = file.read(kMaxInputFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        input.status = InputFile::Status::ReadFailed;
+        input.reason = Reason(path, file.errorString());
+    } else if (input.bytes.size() > kMaxInputFileBytes) {
+        input.status = InputFile::Status::TooLarge;
+        input.reason = Reason(path, kFileTooLarge);
+    } else {
+        input.status = InputFile::Status::Read;
+    }
+    if (input.status != InputFile::Status::Read)
+        input.bytes.clear();
+    return input;
+}
+
+std::optional<QString> SaveWholeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Reason(path, file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return Reason(path, reason);
+    }
+    if (_commit(file.handle()) != 0) {
+        const QString reason = qt_error_string(errno);
+        file.cancelWriting();
+        return Reason(path, reason);
+    }
+    if (!file.commit())
+        return Reason(path, file.errorString());
+    return std::nullopt;
+}
+
+std::optional<QString> CannotSave(const QString& path)
+{
+    QSaveFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly))
+        return Reason(path, probe.errorString());
+    probe.cancelWriting();
+    return std::nullopt;
+}
+
+#endif
 
 QString WithExtension(const QString& chosen, const QString& extension)
 {
