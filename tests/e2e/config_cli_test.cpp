@@ -7,8 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace nodra::test;
 
@@ -41,6 +44,7 @@ private Q_SLOTS:
     void diff_data();
     void diff();
     void controlCharactersReachNoTerminal();
+    void pipesAreRefusedAtOnce();
 
 private:
     QString path(const QString& name) const { return dir_->filePath(name); }
@@ -264,6 +268,29 @@ void ConfigCliTest::controlCharactersReachNoTerminal()
         for (const QString& text : {result.out, result.err})
             for (QChar c : text)
                 QVERIFY2(c == u'\n' || (c >= u' ' && c != u'\x7F'), qPrintable(text));
+}
+
+// A pipe named as a settings file, to read or to write: before, reading it
+// waited for a writer that never came, and a save "succeeded" over it.
+void ConfigCliTest::pipesAreRefusedAtOnce()
+{
+    const QString pipe = path("pipe.cn2");
+    QVERIFY(mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    const QString notAFile = pipe + u": это не файл, а канал или устройство\n"_qs;
+
+    const CliResult shown = RunCli({u"show"_qs, pipe});
+    QCOMPARE(shown.exitCode, 2);
+    QCOMPARE(shown.err, u"Файл имеет неверный формат или поврежден\n"_qs + notAFile);
+
+    const CliResult saved = RunCli({u"defaults"_qs, u"--out"_qs, pipe});
+    QCOMPARE(saved.exitCode, 1);
+    QCOMPARE(saved.err, u"Не удалось сохранить установки\n"_qs + notAFile);
+
+    // Asked before the panel is: no port is looked for.
+    const CliResult read = RunCli({u"read"_qs, u"--out"_qs, pipe, u"--port"_qs, u"/dev/nodra-no-such-port"_qs});
+    QCOMPARE(read.exitCode, 2);
+    QCOMPARE(read.err, u"Не удалось создать файл "_qs + notAFile);
+    QVERIFY(QFileInfo(pipe).isFile() == false);
 }
 
 NODRA_TEST(ConfigCliTest)
