@@ -36,9 +36,9 @@ public:
     // An image that has been decoded whole over a copy of the tabs' state
     // (read from the panel, loaded from a file) becomes the session's: the
     // panel address it holds becomes the current device address, and the
-    // link's address field Edit17 shows it. Nothing is taken over from an
-    // image that did not decode, so that a failure leaves the image, the
-    // tabs and the device address as they were.
+    // link's address field Edit17 shows it. Callers decode first and call
+    // this only when the decoding succeeded, so that a failure leaves the
+    // image, the tabs and the device address as they were.
     void adopt(config::ConfigImage image, const config::DecodeResult& decoded, link::OperationView& view);
 
     // "Обновить порт" (and start-up): the port closed, the machine's ports
