@@ -60,6 +60,7 @@ private Q_SLOTS:
     void startsAsAfterStartUp();
     void addressField_data();
     void addressField();
+    void unusableAddressShowsTheOneInUse();
     void readAllFillsTheTabs();
     void cancelledReadAllChangesNothing();
     void writeAllMovesTheLink();
@@ -114,6 +115,25 @@ void ConfiguratorTest::addressField()
     QTest::mouseClick(bench.window().commandColumn()->Button2, Qt::LeftButton);
     QCOMPARE(field->text(), afterOk);
     QCOMPARE(bench.session.link().deviceAddress(), deviceAddress);
+}
+
+// Enter in an emptied field, or one holding no number, keeps the address in
+// use, and the field shows that address again rather than "000".
+void ConfiguratorTest::unusableAddressShowsTheOneInUse()
+{
+    test::WindowBench bench;
+    QLineEdit* field = bench.window().commandColumn()->Edit17;
+    field->clear();
+    QTest::keyClicks(field, u"12"_qs);
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(bench.session.link().deviceAddress(), u"0C"_qs);
+    for (const QString& keys : {QString(), u"a"_qs}) {
+        field->clear();
+        QTest::keyClicks(field, keys);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(field->text(), u"012"_qs);
+        QCOMPARE(bench.session.link().deviceAddress(), u"0C"_qs);
+    }
 }
 
 // The tabs take what the panel holds once the confirmation is closed, and
