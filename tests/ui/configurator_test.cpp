@@ -64,6 +64,7 @@ private Q_SLOTS:
     void readAllFillsTheTabs();
     void cancelledReadAllChangesNothing();
     void writeAllMovesTheLink();
+    void silentRestartIsConfirmed();
     void refusedFileLeavesTheWindow();
     void searchFillsTheFourControls();
     void commandsHeldWhileAnOperationRuns();
@@ -193,6 +194,21 @@ void ConfiguratorTest::writeAllMovesTheLink()
     QCOMPARE(bench.window().commandColumn()->ComboBox2->currentIndex(), 4);
     QCOMPARE(bench.panel.address(), 5);
     QCOMPARE(bench.panel.baud(), 57600);
+}
+
+// Every block acknowledged but the restart unanswered: write-all and the
+// codes write are confirmed (kind 3), with the restart's silence said.
+void ConfiguratorTest::silentRestartIsConfirmed()
+{
+    test::WindowBench bench;
+    bench.panel.faults().noRestartAnswer = true;
+    QTest::mouseClick(bench.window().commandColumn()->AdvGlowButton19, Qt::LeftButton);
+    auto* codesWrite = bench.window().findChild<QPushButton*>(QStringLiteral("AdvGlowButton24"));
+    QVERIFY(codesWrite);
+    QTest::mouseClick(codesWrite, Qt::LeftButton);
+    QCOMPARE(bench.messages.seen,
+             (QStringList{u"3|Установки успешно записаны|Прибор не ответил на команду перезапуска"_qs,
+                          u"3|Коды успешно записаны|Прибор не ответил на команду перезапуска"_qs}));
 }
 
 // A file refused for its content changes neither the tabs nor the image.

@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -295,14 +296,16 @@ void MainWindowTest::tabSoundNeverWaits()
 }
 
 // The manual: "Файл справки не найден" when it is found nowhere (the
-// test program's folder has none), "Файл не найден" when the desktop could not open it.
+// test program's folder has none); when the desktop has no program for it,
+// that, with the file's path.
 void MainWindowTest::help_data()
 {
     QTest::addColumn<bool>("present");
     QTest::addColumn<bool>("opens");
     QTest::addColumn<QString>("message");  // empty: none
     QTest::newRow("missing") << false << true << QStringLiteral("Файл справки не найден");
-    QTest::newRow("present, no program opens it") << true << false << QStringLiteral("Файл не найден");
+    QTest::newRow("present, no program opens it")
+        << true << false << QStringLiteral("Не найдена программа для просмотра файла справки %1/ZuvavIrudaz2.pdf");
     QTest::newRow("present, opened") << true << true << QString();
 }
 
@@ -338,7 +341,7 @@ void MainWindowTest::help()
     QDir::setCurrent(previous);
 
     QCOMPARE(seen, !message.isEmpty());
-    QCOMPARE(shown, message);
+    QCOMPARE(shown, message.contains(u"%1"_qs) ? message.arg(QFileInfo(dir.path()).canonicalFilePath()) : message);
     QCOMPARE(pictureIsCross, !message.isEmpty());
     QCOMPARE(opened.size(), present ? 1 : 0);
     if (present)

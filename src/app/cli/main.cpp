@@ -25,7 +25,7 @@ constexpr Command kCommands[] = {
      "\"Адрес прибора: DDD, Скорость: N\"", 0, 0, RunSearch},
     {"journal", "[--csv FILE]",
      "reads the panel's journal and prints one line per event, newest first; --csv also saves it as a "
-     "comma-separated file", 0, 0, RunJournal},
+     "CSV file (UTF-8 with a byte-order mark, \";\" between fields)", 0, 0, RunJournal},
     {"clear-journal", "", "erases the panel's journal", 0, 0, RunClearJournal},
     {"clock-get", "", "prints the panel's time as HH:MM:SS", 0, 0, RunClockGet},
     {"clock-set", "HH:MM:SS|now", "sets the panel's clock to that time, or to the computer's", 1, 1, RunClockSet},
