@@ -190,9 +190,11 @@ base::Done Guarded(CommunicatorLink& link, const std::function<bool()>& sequence
 
 }  // namespace
 
-base::Done ReadCommunicatorSettings(CommunicatorLink& link, const QString& portName, GprsState& state)
+base::Done ReadCommunicatorSettings(CommunicatorLink& link, const QString& portName, GprsState& shown)
 {
-    return Guarded(
+    // Read into a copy: the tab changes only once every field has come.
+    GprsState state = shown;
+    const base::Done done = Guarded(
         link,
         [&] {
             link.preparePort(portName);
@@ -211,6 +213,11 @@ base::Done ReadCommunicatorSettings(CommunicatorLink& link, const QString& portN
             return CheckVersion(link) && Run(link, SettingsReads(), state);
         },
         {kReadDone, kReadStopped});
+    if (done.succeeded()) {
+        state.progress = shown.progress;  // the bar is the link's, not the read's
+        shown = state;
+    }
+    return done;
 }
 
 base::Done WriteCommunicatorSettings(CommunicatorLink& link, const QString& portName, const GprsState& state)
