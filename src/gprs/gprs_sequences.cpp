@@ -2,6 +2,7 @@
 
 #include "base/win1251.h"
 #include "gprs/parameter_map.h"
+#include "gprs/settings_file.h"
 #include "gprs/write_plan.h"
 #include "link/busy_handle.h"
 #include "link/frame.h"
@@ -227,6 +228,11 @@ base::Done WriteCommunicatorSettings(CommunicatorLink& link, const QString& port
         link.view().showPlainMessage(*refusal);
         return {base::Outcome::Refused};
     }
+    // An empty server entry stops the communicator's channel to that
+    // server: only when the installer says so.
+    if (const QStringList empty = EmptyServerEntries(state);
+        !empty.isEmpty() && !link.view().askPlain(EmptyServersQuestion(empty), kWriteAnyway))
+        return {base::Outcome::Refused};
     const WritePlan& bodies = std::get<WritePlan>(plan);
     return Guarded(
         link,

@@ -32,7 +32,9 @@ inline const QString kUpdateFirmwareUk = QStringLiteral("Необхідно он
 // exactly as they were.
 base::Done ReadCommunicatorSettings(CommunicatorLink& link, const QString& portName, GprsState& state);
 // "Записать GPRS в прибор". What was written before a failure stays written;
-// a field the communicator cannot take is refused before anything is sent.
+// a field the communicator cannot take is refused before anything is sent,
+// and empty server entries are written only when the installer answers the
+// question naming them (Refused otherwise, nothing sent).
 base::Done WriteCommunicatorSettings(CommunicatorLink& link, const QString& portName, const GprsState& state);
 
 }  // namespace nodra::gprs

@@ -14,8 +14,10 @@
 #include "ui/pages.h"
 #include "ui/tabs/parameters_tab.h"
 #include "ui_fixture.h"
+#include "ui_helpers.h"
 #include "window_bench.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -65,6 +67,7 @@ private Q_SLOTS:
     void cancelledReadAllChangesNothing();
     void writeAllMovesTheLink();
     void silentRestartIsConfirmed();
+    void keysReadButNeverWrite();
     void refusedFileLeavesTheWindow();
     void searchFillsTheFourControls();
     void commandsHeldWhileAnOperationRuns();
@@ -209,6 +212,25 @@ void ConfiguratorTest::silentRestartIsConfirmed()
     QCOMPARE(bench.messages.seen,
              (QStringList{u"3|Установки успешно записаны|Прибор не ответил на команду перезапуска"_qs,
                           u"3|Коды успешно записаны|Прибор не ответил на команду перезапуска"_qs}));
+}
+
+// Ctrl+R reads the panel as "Прочитать все" does; no key of the window
+// writes into the panel, so that a stray one never does.
+void ConfiguratorTest::keysReadButNeverWrite()
+{
+    test::WindowBench bench;
+    test::ShowActive(bench.window());
+    QTest::keyClick(&bench.window(), Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(bench.messages.seen, QStringList{u"3||Установки успешно прочитаны"_qs});
+    for (const char* writer : {"AdvGlowButton19", "AdvGlowButton24", "ButtonWrite", "AdvGlowButton9",
+                               "RzBmpButton5", "RzBmpButton6"}) {
+        auto* button = bench.window().findChild<QAbstractButton*>(QLatin1String(writer));
+        QVERIFY2(button, writer);
+        QVERIFY2(button->shortcut().isEmpty(), writer);
+    }
+    const QList<QAction*> actions = bench.window().findChildren<QAction*>();
+    for (QAction* action : actions)
+        QVERIFY2(action->shortcut().isEmpty() || !action->text().contains(u"Запис"_qs), qPrintable(action->text()));
 }
 
 // A file refused for its content changes neither the tabs nor the image.

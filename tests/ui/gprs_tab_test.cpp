@@ -196,9 +196,9 @@ void GprsTabTest::buttons()
     QCOMPARE(opened.at(0).at(0).toString(), QStringLiteral("/elsewhere/site.ini"));
     QCOMPARE(saved.count(), 1);
     const QList<ui::FileDialog> expected = {
-        ui::CommunicatorOpenDialog(QCoreApplication::applicationDirPath()),
-        ui::CommunicatorSaveDialog(QDir::currentPath()),
-        ui::CommunicatorOpenDialog(QCoreApplication::applicationDirPath()),
+        ui::CommunicatorOpenDialog(ui::CommunicatorFolder()),
+        ui::CommunicatorSaveDialog(ui::CommunicatorFolder()),
+        ui::CommunicatorOpenDialog(ui::CommunicatorFolder()),
     };
     QCOMPARE(shown, expected);
 }
