@@ -103,8 +103,8 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes)
         if (!ended)
             end = text.size();
         QByteArrayView line = text.sliced(from, end - from);
-        // A last line without its line end gets one when written.
-        document.raw_ << (ended ? std::optional<QByteArray>(line.toByteArray()) : std::nullopt);
+        // Kept with its line end; a last line without one gets one when written.
+        document.raw_ << (ended ? text.sliced(from, end + 1 - from) : line).toByteArray();
         if (line.endsWith('\r'))
             line.chop(1);
         document.lines_ << Decoded(line, document.utf8_);
@@ -118,7 +118,9 @@ std::optional<QByteArray> IniDocument::toBytes() const
     QByteArray bytes = mark_;
     for (qsizetype i = 0; i < lines_.size(); ++i) {
         if (raw_[i]) {
-            bytes += *raw_[i] + '\n';
+            bytes += *raw_[i];
+            if (!raw_[i]->endsWith('\n'))
+                bytes += lineEnd_.toLatin1();
             continue;
         }
         const QString line = lines_[i] + lineEnd_;

@@ -42,8 +42,8 @@ private:
     std::optional<std::pair<qsizetype, qsizetype>> sectionRange(const QString& section) const;
 
     QStringList lines_;
-    // Per line, the bytes it came from (with a CR before its LF, if any);
-    // empty for a line set or added since, which is encoded on writing.
+    // Per line, the bytes it came from with its line end; empty for a line
+    // set or added since, which is encoded on writing.
     QList<std::optional<QByteArray>> raw_;
     QByteArray mark_;    // a byte-order mark before the first line, kept
     bool utf8_ = false;  // the file was UTF-8: new lines are written so too

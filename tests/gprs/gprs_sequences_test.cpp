@@ -414,7 +414,7 @@ void GprsSequencesTest::failedExchangeEndsTheSequence()
 void GprsSequencesTest::faultedReadLeavesTheFields()
 {
     const GprsState before = test::EveryFieldChanged();
-    for (int answered = 0; answered < 20; ++answered) {
+    for (int answered = 0; answered < 22; ++answered) {
         for (int fault = 0; fault < 2; ++fault) {
             test::GprsLine line;
             line.state = before;
@@ -525,10 +525,12 @@ void GprsSequencesTest::retriedExchangesCostOnlyTheirTries()
     const double tookMs = double(line.port.clock().nowUs() - startUs) / 1000;
 
     const int exchanges = int(line.port.written().size()) / answeredAt;
-    QCOMPARE(exchanges, 20);  // probe, number, protocol, version, object, then 15 settings
+    QCOMPARE(exchanges, 22);  // probe, number, protocol, version, then 18 settings
     const double missedTryMs = 2 * kPauseMs + double(link::ReadTimeoutUs(kReplyLimit, kCommunicatorBaud)) / 1000;
     const double tries = exchanges * ((answeredAt - 1) * missedTryMs + kPauseMs);
-    QVERIFY2(tookMs <= 1.2 * tries, qPrintable(u"%1 ms for %2 ms of tries"_qs.arg(tookMs).arg(tries)));
+    const QString figures = u"%1 ms for %2 ms of tries: %3"_qs.arg(tookMs).arg(tries).arg(tookMs / tries, 0, 'f', 3);
+    qInfo("%s", qPrintable(figures));
+    QVERIFY2(tookMs <= 1.2 * tries, qPrintable(figures));
 }
 
 void GprsSequencesTest::portAt115200AfterASequence()

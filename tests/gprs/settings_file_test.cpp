@@ -225,7 +225,7 @@ void SettingsFileTest::fileEndingEarlyIsRefused()
     GprsState state = before;
     QCOMPARE(LoadCommunicatorSettings(path, state), LoadOutcome::Loaded);
     QCOMPARE(test::Fields(state), test::Fields(GprsState()));
-    // Cut after "[AdvEdit_Sim1Serv3]": that key and the twelve sections after it.
+    // Cut after "[AdvEdit_Sim1Serv3]": that key and the nine sections after it.
     const int afterServer3 = int(lines.indexOf("[AdvEdit_Sim1Serv3]\r"));
     QByteArray cut;
     for (int i = 0; i <= afterServer3; ++i)
@@ -233,13 +233,13 @@ void SettingsFileTest::fileEndingEarlyIsRefused()
     WriteFile(path, cut);
     QStringList missing;
     QCOMPARE(LoadCommunicatorSettings(path, state, &missing), LoadOutcome::Incomplete);
-    QCOMPARE(missing.size(), 13);
+    QCOMPARE(missing.size(), 10);
     QCOMPARE(missing.first(), u"[AdvEdit_Sim1Serv3]"_qs);
     test::RecordingView view;
     OpenCommunicatorSettings(path, state, view);
     QVERIFY2(view.plainMessages[0].endsWith(u"[AdvEdit_Sim1Serv3], [AdvEdit_LocalPortSim1Serv1], "
                                             u"[AdvEdit_LocalPortSim1Serv2], [AdvEdit_LocalPortSim1Serv3], "
-                                            u"[AdvEdit_Sim2Serv1] и ещё 8"_qs),
+                                            u"[AdvEdit_Sim2Serv1] и ещё 5"_qs),
              qPrintable(view.plainMessages[0]));
 }
 
@@ -260,7 +260,7 @@ void SettingsFileTest::valuesLoadAsTheyStand()
     QCOMPARE(view.plainMessages,
              QStringList{u"Открыто успешно.\r\nДлиннее, чем принимает прибор (показаны целиком, запись их не "
                          u"примет): Передачи для поддержки GPRS сессии (12 из 11 знаков), SIM2, сервер 1 "
-                         u"(46 из 41 знаков)"_qs});
+                         u"(43 из 41 знаков)"_qs});
 
     // A file the tab's values fit: "Открыто успешно." alone.
     WriteFile(path, StartValuesFile(dir));
@@ -402,8 +402,8 @@ void SettingsFileTest::textEditorsUtf8()
     const auto encoded = [utf8](const QString& text) {
         return utf8 ? text.toUtf8() : *nodra::base::EncodeWin1251(text);
     };
-    QVERIFY(ReadFile(path).contains(QByteArray("Text=") + encoded(accessPoint)));
-    QVERIFY(ReadFile(path).contains(QByteArray("Text=") + encoded(u"Київстар"_qs)));
+    QVERIFY(ReadFile(path).contains(QByteArray(QByteArray("Text=") + encoded(accessPoint))));
+    QVERIFY(ReadFile(path).contains(QByteArray(QByteArray("Text=") + encoded(u"Київстар"_qs))));
     GprsState again;
     QCOMPARE(LoadCommunicatorSettings(path, again), LoadOutcome::Loaded);
     QCOMPARE(again.accessPoints[1], accessPoint);

@@ -1,5 +1,7 @@
 #include "app/cli/cli_view.h"
 
+#include <QStringList>
+
 #include <QtMath>
 
 #include <cstdio>
