@@ -12,6 +12,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -147,7 +148,10 @@ CommandColumn::CommandColumn(QWidget* parent) : QFrame(parent)
         {AdvGlowButton18, QKeySequence(Qt::CTRL | Qt::Key_R)},
     };
     for (const auto& [button, key] : shortcuts) {
-        button->setShortcut(key);
+        // A click at once (a button's own shortcut clicks a moment later);
+        // a command held while an operation runs stays held.
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
         button->setToolTip(button->toolTip() + QStringLiteral(" (%1)").arg(key.toString(QKeySequence::NativeText)));
     }
 

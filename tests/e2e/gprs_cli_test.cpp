@@ -166,7 +166,9 @@ void GprsCliTest::failures()
     QCOMPARE(gprs::SaveCommunicatorSettings(refused, bad), QString());
     const CliResult write = RunCli({u"gprs-write"_qs, refused, u"--port"_qs, u"/dev/nodra-no-such-port"_qs});
     QCOMPARE(write.exitCode, 2);
-    QCOMPARE(write.err, u"Открыто успешно.\nНесоответствие количеству знаков в поле \"Точка доступа 1\"\n"_qs);
+    QCOMPARE(write.err, u"Открыто успешно.\nДлиннее, чем принимает прибор (показаны целиком, запись их не примет): "
+                        u"Точка доступа 1 (23 из 22 знаков)\n"
+                        u"Несоответствие количеству знаков в поле \"Точка доступа 1\"\n"_qs);
 
     // A file cut short is refused with what it lacks; nothing is sent.
     const QString site = dir.filePath(u"site.ini"_qs);

@@ -125,7 +125,9 @@ void WindowE2eTest::typedPortIsThePortUsed()
 
     // Emptied and left: the field shows the port in use again.
     field->setFocus();
-    field->clear();
+    field->selectAll();
+    test::TypeIntoFocus(u"\b"_qs);
+    QCOMPARE(column->ComboBox1->currentText(), QString());
     column->ComboBox2->setFocus();
     QCOMPARE(port.portName(), panelB.terminal());
     QCOMPARE(column->ComboBox1->currentText(), panelB.terminal());

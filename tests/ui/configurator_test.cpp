@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -222,15 +223,16 @@ void ConfiguratorTest::keysReadButNeverWrite()
     test::ShowActive(bench.window());
     QTest::keyClick(&bench.window(), Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(bench.messages.seen, QStringList{u"3||Установки успешно прочитаны"_qs});
-    for (const char* writer : {"AdvGlowButton19", "AdvGlowButton24", "ButtonWrite", "AdvGlowButton9",
-                               "RzBmpButton5", "RzBmpButton6"}) {
-        auto* button = bench.window().findChild<QAbstractButton*>(QLatin1String(writer));
-        QVERIFY2(button, writer);
-        QVERIFY2(button->shortcut().isEmpty(), writer);
-    }
-    const QList<QAction*> actions = bench.window().findChildren<QAction*>();
-    for (QAction* action : actions)
-        QVERIFY2(action->shortcut().isEmpty() || !action->text().contains(u"Запис"_qs), qPrintable(action->text()));
+    // The window's keys are these five: help, open, save, print, read.
+    QStringList keys;
+    for (const QShortcut* shortcut : bench.window().findChildren<QShortcut*>())
+        keys << shortcut->key().toString();
+    keys.sort();
+    QCOMPARE(keys, (QStringList{u"Ctrl+O"_qs, u"Ctrl+P"_qs, u"Ctrl+R"_qs, u"Ctrl+S"_qs, u"F1"_qs}));
+    for (const QAbstractButton* button : bench.window().findChildren<QAbstractButton*>())
+        QVERIFY2(button->shortcut().isEmpty(), qPrintable(button->objectName()));
+    for (const QAction* action : bench.window().findChildren<QAction*>())
+        QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->text()));
 }
 
 // A file refused for its content changes neither the tabs nor the image.
