@@ -124,6 +124,7 @@ void WindowE2eTest::typedPortIsThePortUsed()
     QCOMPARE(closer.seen, QStringList{QStringLiteral("3||Установки успешно прочитаны")});
 
     // Emptied and left: the field shows the port in use again.
+    test::ShowActive(configurator.window());  // back from the message window
     field->setFocus();
     field->selectAll();
     test::TypeIntoFocus(u"\b"_qs);
