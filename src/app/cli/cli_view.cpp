@@ -2,6 +2,7 @@
 
 #include "base/printable.h"
 
+#include <QStringList>
 #include <QtMath>
 
 #include <cstdio>
@@ -68,6 +69,22 @@ void CliView::showPlainMessage(const QString& text)
     // The communicator's failure message is one text of CR LF lines.
     const QString lines = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
     err_ << base::EscapeControls(lines, base::LineBreaks::Kept) << Qt::endl;
+}
+
+bool CliView::askPlain(const QString& question, const QString& goOn)
+{
+    (void)goOn;
+    if (goOn_)
+        return true;
+    endProgressLine();
+    // The question's own last line asks; here it is answered no, and how to say yes.
+    QStringList lines = question.split(QLatin1String("\r\n"));
+    if (lines.size() > 1)
+        lines.removeLast();
+    err_ << base::EscapeControls(lines.join(u'\n'), base::LineBreaks::Kept) << Qt::endl;
+    if (!goOnFlag_.isEmpty())
+        err_ << QStringLiteral("Ничего не записано: чтобы записать так, добавьте %1").arg(goOnFlag_) << Qt::endl;
+    return false;
 }
 
 }  // namespace nodra::cli
