@@ -5,6 +5,7 @@
 #include "ui/command_column.h"
 #include "ui/commands.h"
 #include "ui/field_binding.h"
+#include "ui/installer_settings.h"
 #include "ui/tabs/gprs_tab.h"
 #include "ui/tabs/parameters_tab.h"
 #include "ui/test_window.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSpinBox>
 
 namespace nodra::ui {
 
@@ -26,7 +28,12 @@ Configurator::Configurator(session::Session& session, const QString& programFold
     window_->setTestWindow(new TestWindow(session_.link(), *view_, window_.get()));
 
     session::Start(session_, programFolder, *view_);
+    const InstallerSettings settings;
+    session_.addNamedPorts(settings.networkPorts());
+    session_.port().setNetworkAllowanceMs(settings.networkAllowanceMs());
     CommandColumn* column = window_->commandColumn();
+    column->NetTimeoutEdit->setValue(session_.port().networkAllowanceMs() > 0 ? session_.port().networkAllowanceMs()
+                                                                             : settings.networkAllowanceMs());
     column->ComboBox2->addItems(link::LinkBaudEntries());
     column->ComboBox2->setCurrentIndex(link::kDefaultBaudIndex);
     showPorts();
@@ -56,9 +63,16 @@ void Configurator::bindConnection()
         session_.refreshPorts(*view_);
         showPorts();
     });
-    connect(column->ComboBox1, &QComboBox::textActivated, this, [this](const QString& name) {
-        session_.selectPort(name.trimmed(), *view_);
-        showPorts();
+    connect(column->ComboBox1, &QComboBox::textActivated, this, &Configurator::selectPort);
+    // A port typed in the list (a device path, a network port's address).
+    connect(column->ComboBox1->lineEdit(), &QLineEdit::editingFinished, this, [this, column] {
+        if (column->ComboBox1->currentText().trimmed() != session_.port().portName())
+            selectPort(column->ComboBox1->currentText());
+    });
+    connect(column->NetTimeoutEdit, &QSpinBox::editingFinished, this, [this, column] {
+        const int ms = column->NetTimeoutEdit->value();
+        session_.port().setNetworkAllowanceMs(ms);
+        InstallerSettings().setNetworkAllowanceMs(ms);
     });
     connect(column->ComboBox2, &QComboBox::activated, this,
             [this](int index) { session_.selectLinkBaud(index, *view_); });
@@ -74,6 +88,13 @@ void Configurator::bindConnection()
     });
 }
 
+void Configurator::selectPort(const QString& name)
+{
+    session_.selectPort(name.trimmed(), *view_);
+    InstallerSettings().rememberPort(name.trimmed());
+    showPorts();
+}
+
 void Configurator::confirmAddress()
 {
     QLineEdit* field = window_->commandColumn()->Edit17;
@@ -86,6 +107,10 @@ void Configurator::preselect(const Preselection& preselection)
     if (!preselection.port.isEmpty()) {
         session_.selectPort(preselection.port, *view_);
         showPorts();
+    }
+    if (preselection.netTimeoutMs) {
+        session_.port().setNetworkAllowanceMs(*preselection.netTimeoutMs);
+        column->NetTimeoutEdit->setValue(*preselection.netTimeoutMs);
     }
     if (preselection.baud) {
         const int index = link::BaudIndex(*preselection.baud);

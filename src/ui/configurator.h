@@ -24,6 +24,7 @@ struct Preselection {
     QString port;
     std::optional<qint32> baud;
     QString address;
+    std::optional<int> netTimeoutMs;  // for this run, instead of the installer's setting
 };
 
 class Configurator : public QObject {
@@ -43,6 +44,8 @@ public:
 private:
     void bindConnection();
     void showPorts();
+    // A port named in ComboBox1 (chosen or typed); a network port is remembered.
+    void selectPort(const QString& name);
     void preselect(const Preselection& preselection);
     // "ОК": Edit17 makes the device address.
     void confirmAddress();
