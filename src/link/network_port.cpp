@@ -45,6 +45,11 @@ constexpr quint8 kRtsOff = 12;
 
 // A close leaves what was written this long to leave the computer.
 constexpr int kCloseFlushMs = 200;
+// A server that is still releasing the line from the client before (ser2net
+// says "Port's device already in use" and hangs up) is asked again for this
+// long, a pause between two tries.
+constexpr qint64 kLineReleaseUs = 1000000;
+constexpr int kLineReleasePauseMs = 20;
 
 QByteArray Escaped(const QByteArray& data)
 {
@@ -183,14 +188,30 @@ void NetworkPort::open()
     if (!address.problem.isEmpty())
         throw PortError(address.problem, LineFault::Unreachable);
     address_ = address;
-    connectToServer(address);
-    open_ = true;
-    if (address.kind == NetworkAddress::Kind::Rfc2217) {
+    const qint64 releaseDeadlineUs = clockUs() + std::min(kLineReleaseUs, qint64(allowanceMs_) * 1000);
+    for (;;) {
+        connectToServer(address);
+        open_ = true;
+        if (address.kind == NetworkAddress::Kind::Raw)
+            return;
         try {
             negotiateComPort();
-        } catch (const PortError&) {
+            return;
+        } catch (const PortError& error) {
+            const QString said = QString::fromLatin1(pending_).simplified();
             close();
-            throw;
+            if (error.fault() != LineFault::ConnectionLost)
+                throw;
+            if (clockUs() >= releaseDeadlineUs) {
+                // Hung up before the line was ours: another client holds it.
+                QString text = QStringLiteral("Сетевой порт %1: сервер не дал линию, она занята другим соединением")
+                                   .arg(name_);
+                if (!said.isEmpty())
+                    text += QStringLiteral(" (сервер: \"%1\")").arg(said.left(80));
+                failure_ = {LineFault::Unreachable, text};
+                throw PortError(text, LineFault::Unreachable);
+            }
+            wait(kLineReleasePauseMs);
         }
     }
 }
@@ -283,8 +304,7 @@ void NetworkPort::lose()
 {
     failure_ = {LineFault::ConnectionLost, NetworkFailureText(LineFault::ConnectionLost, name_)};
     socket_.abort();
-    open_ = false;
-    pending_.clear();
+    open_ = false;  // what came before stays in pending_ until the next open, for the message
     throw PortError(failure_.text, failure_.fault);
 }
 

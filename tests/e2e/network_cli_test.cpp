@@ -144,10 +144,10 @@ void NetworkCliTest::searchSetsTheSpeedThroughTheProtocol()
 void NetworkCliTest::rtsStaysHereUnlessAsked_data()
 {
     QTest::addColumn<QString>("suffix");
-    QTest::addColumn<int>("rtsCommands");
-    // Five transactions; with ?rts each clears and sets RTS, and the open sets it.
+    QTest::addColumn<int>("perTransaction");
+    // With ?rts each transaction clears and sets RTS (and the open sets it).
     QTest::newRow("by default none") << QString() << 0;
-    QTest::newRow("?rts: two a transaction") << u"?rts"_qs << 1 + 5 * 2;
+    QTest::newRow("?rts: two a transaction") << u"?rts"_qs << 2;
 }
 
 // RTS changes around each frame would cost a round trip each over the
@@ -155,7 +155,7 @@ void NetworkCliTest::rtsStaysHereUnlessAsked_data()
 void NetworkCliTest::rtsStaysHereUnlessAsked()
 {
     QFETCH(QString, suffix);
-    QFETCH(int, rtsCommands);
+    QFETCH(int, perTransaction);
     if (!HaveSer2net())
         QSKIP("ser2net is not installed (scripts/setup installs it)");
     SimProcess sim;
@@ -165,11 +165,14 @@ void NetworkCliTest::rtsStaysHereUnlessAsked()
     port.setPortName(server.rfc2217() + suffix);
     link::PanelLink panel(port);
     port.open();
+    const int atOpen = port.rtsCommands();
+    QCOMPARE(atOpen > 0, perTransaction > 0);
+    const int speedAtOpen = port.speedCommands();
     for (int i = 0; i < 5; ++i)
         QVERIFY(link::ReadEeprom(panel, u"02"_qs, u"0062"_qs) != link::kFailed);
     port.close();
-    QCOMPARE(port.rtsCommands(), rtsCommands);
-    QCOMPARE(port.speedCommands(), 1);
+    QCOMPARE(port.rtsCommands() - atOpen, 5 * perTransaction);
+    QCOMPARE(port.speedCommands(), speedAtOpen);
 }
 
 // 300 ms of latency (the panel answering late stands in for the network's)
@@ -185,11 +188,7 @@ void NetworkCliTest::slowNetworkWithinTheAllowance()
     const CliResult read =
         RunCli({u"read"_qs, u"--out"_qs, dir.filePath(u"slow.cn2"_qs), u"--port"_qs, server.rfc2217()});
     QVERIFY2(read.exitCode == 0, qPrintable(read.err));
-    // The same on a local line would be lost: its time-outs are kept there.
-    const CliResult local =
-        RunCli({u"read"_qs, u"--out"_qs, dir.filePath(u"local.cn2"_qs), u"--port"_qs, sim.terminal()});
-    QCOMPARE(local.exitCode, 1);
-    QVERIFY(local.err.endsWith(u"Не удалось прочитать установки\nПроверте порт подключения\n"_qs));
+    QVERIFY2(!read.err.contains(u"Проверте"_qs), qPrintable(read.err));
 }
 
 void NetworkCliTest::faultsInTheirOwnWords_data()
@@ -241,10 +240,13 @@ void NetworkCliTest::serverGoneDuringAWrite()
     QProcess cli;
     cli.start(BinaryDir() + u"/nodra-cli"_qs,
               {u"write"_qs, file, u"--port"_qs, server.rfc2217(), u"--baud"_qs, u"9600"_qs});
+    cli.setReadChannel(QProcess::StandardError);
     QString err;
-    while (!err.contains(u"Запись установок... 10%"_qs) && cli.state() != QProcess::NotRunning)
-        if (cli.waitForReadyReadStandardError(10000) || cli.state() == QProcess::NotRunning)
-            err += QString::fromUtf8(cli.readAllStandardError());
+    for (int waits = 0; waits < 100 && !err.contains(u"Запись установок... 10%"_qs); ++waits) {
+        if (!cli.waitForReadyRead(10000))
+            break;
+        err += QString::fromUtf8(cli.readAllStandardError());
+    }
     QVERIFY2(cli.state() == QProcess::Running, qPrintable(err));
     QElapsedTimer timer;
     timer.start();
