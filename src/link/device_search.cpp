@@ -72,7 +72,7 @@ QString SearchCaption(int address, int baudIndex)
 
 QString SearchNetworkNote(qint64 allowanceUs)
 {
-    return QStringLiteral(" | сеть: ожидание %1 мс").arg((allowanceUs + 999) / 1000);
+    return QStringLiteral(" | сеть %1 мс").arg((allowanceUs + 999) / 1000);
 }
 
 QString SearchFoundText(int address, int baudIndex)

@@ -1,7 +1,5 @@
 #include "ui/command_column.h"
 
-#include "link/network_port.h"
-
 #include "ui/pictures.h"
 
 #include <QAbstractItemView>
@@ -10,7 +8,6 @@
 #include <QCursor>
 #include <QGridLayout>
 #include <QLabel>
-#include <QSpinBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -27,7 +24,6 @@ constexpr int kRowHeight = 26;          // buttons, lists and the field: easy to
 constexpr int kTwoLineHeight = 38;      // a caption too wide for the column, on two lines
 constexpr int kIconButtonHeight = 34;
 constexpr int kAddressFieldWidth = 44;  // three digits with room to spare
-constexpr int kNetTimeoutFieldWidth = 60;  // five digits and the arrows
 constexpr int kGroupGap = 6;        // at least this around the rule between two groups
 constexpr int kPortListMaxWidth = 780;  // the drop-down stays inside the window
 const QString kPortHint = QStringLiteral("Порт подключения");
@@ -102,15 +98,6 @@ CommandColumn::CommandColumn(QWidget* parent) : QFrame(parent)
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     connect(ComboBox1, &QComboBox::currentTextChanged, this, &CommandColumn::hintPortPath);
-    NetTimeoutLabel = new QLabel(QStringLiteral("Сеть, мс"), this);
-    NetTimeoutLabel->setObjectName(QStringLiteral("NetTimeoutLabel"));
-    NetTimeoutEdit = Named(new QSpinBox(this), QStringLiteral("NetTimeoutEdit"),
-                           QStringLiteral("Ожидание ответа через сетевой порт сверх времени линии, мс"));
-    NetTimeoutEdit->setRange(link::kMinNetworkAllowanceMs, link::kMaxNetworkAllowanceMs);
-    NetTimeoutEdit->setSingleStep(500);
-    NetTimeoutEdit->setValue(link::kDefaultNetworkAllowanceMs);
-    NetTimeoutEdit->setFixedSize(kNetTimeoutFieldWidth, kRowHeight);
-    NetTimeoutLabel->setBuddy(NetTimeoutEdit);
     ComboBox2 = List(QStringLiteral("ComboBox2"), QStringLiteral("Скорость обмена данными (бод)"), this);
     AddressLabel = new QLabel(QStringLiteral("Адрес прибора"), this);
     AddressLabel->setObjectName(QStringLiteral("AddressLabel"));
@@ -164,11 +151,6 @@ CommandColumn::CommandColumn(QWidget* parent) : QFrame(parent)
     address->addWidget(Edit17);
     address->addWidget(Button2, 1);
 
-    auto* netTimeout = new QHBoxLayout;
-    netTimeout->setSpacing(4);
-    netTimeout->addWidget(NetTimeoutLabel, 1);
-    netTimeout->addWidget(NetTimeoutEdit);
-
     auto* service = new QHBoxLayout;
     service->setSpacing(4);
     service->addWidget(RzBmpButton5);
@@ -194,7 +176,6 @@ CommandColumn::CommandColumn(QWidget* parent) : QFrame(parent)
     };
     layout->addWidget(AdvGlowButton1);
     layout->addWidget(ComboBox1);
-    layout->addLayout(netTimeout);
     gap();
     layout->addWidget(ComboBox2);
     layout->addSpacing(2);
@@ -216,7 +197,7 @@ CommandColumn::CommandColumn(QWidget* parent) : QFrame(parent)
 
 QList<QWidget*> CommandColumn::controls() const
 {
-    return {AdvGlowButton1,  ComboBox1,       NetTimeoutEdit, ComboBox2,     Edit17,       Button2,
+    return {AdvGlowButton1,  ComboBox1,       ComboBox2,     Edit17,       Button2,
             AdvGlowButton5,  AdvGlowButton18, AdvGlowButton19, CompareButton, RzBmpButton5,
             RzBmpButton6,    AdvGlowButton7,  AdvGlowButton8, RzBmpButton1,  RzBmpButton4,
             RzBmpButton3,    RzBmpButton2};

@@ -11,7 +11,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QSpinBox;
 class QToolButton;
 
 namespace nodra::ui {
@@ -36,8 +35,6 @@ public:
     // Port
     QPushButton* AdvGlowButton1;  // "Обновить порт"
     QComboBox* ComboBox1;         // port list
-    QLabel* NetTimeoutLabel;      // "Сеть, мс", buddy of NetTimeoutEdit
-    QSpinBox* NetTimeoutEdit;     // network allowance of a tcp:// or rfc2217:// port, ms
     // Connection
     QComboBox* ComboBox2;         // link baud list
     QLabel* AddressLabel;         // "Адрес прибора", buddy of Edit17

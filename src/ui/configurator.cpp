@@ -6,6 +6,7 @@
 #include "ui/commands.h"
 #include "ui/field_binding.h"
 #include "ui/installer_settings.h"
+#include "ui/network_port_window.h"
 #include "ui/tabs/gprs_tab.h"
 #include "ui/tabs/parameters_tab.h"
 #include "ui/test_window.h"
@@ -15,7 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSpinBox>
+#include <QMenu>
 
 namespace nodra::ui {
 
@@ -31,9 +32,8 @@ Configurator::Configurator(session::Session& session, const QString& programFold
     const InstallerSettings settings;
     session_.addNamedPorts(settings.networkPorts());
     session_.port().setNetworkAllowanceMs(settings.networkAllowanceMs());
+    networkPortWindow_ = new NetworkPortWindow(window_.get());
     CommandColumn* column = window_->commandColumn();
-    column->NetTimeoutEdit->setValue(session_.port().networkAllowanceMs() > 0 ? session_.port().networkAllowanceMs()
-                                                                             : settings.networkAllowanceMs());
     column->ComboBox2->addItems(link::LinkBaudEntries());
     column->ComboBox2->setCurrentIndex(link::kDefaultBaudIndex);
     showPorts();
@@ -69,11 +69,19 @@ void Configurator::bindConnection()
         if (column->ComboBox1->currentText().trimmed() != session_.port().portName())
             selectPort(column->ComboBox1->currentText());
     });
-    connect(column->NetTimeoutEdit, &QSpinBox::editingFinished, this, [this, column] {
-        const int ms = column->NetTimeoutEdit->value();
-        session_.port().setNetworkAllowanceMs(ms);
-        InstallerSettings().setNetworkAllowanceMs(ms);
-    });
+    // The port list's context menu: the network port's setting.
+    column->ComboBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    column->ComboBox1->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
+    const auto portMenu = [this, column](QWidget* on, const QPoint& at) {
+        QMenu menu;
+        connect(menu.addAction(QStringLiteral("Сетевой порт...")), &QAction::triggered, this,
+                &Configurator::editNetworkPort);
+        menu.exec(on->mapToGlobal(at));
+    };
+    connect(column->ComboBox1, &QWidget::customContextMenuRequested, this,
+            [column, portMenu](const QPoint& at) { portMenu(column->ComboBox1, at); });
+    connect(column->ComboBox1->lineEdit(), &QWidget::customContextMenuRequested, this,
+            [column, portMenu](const QPoint& at) { portMenu(column->ComboBox1->lineEdit(), at); });
     connect(column->ComboBox2, &QComboBox::activated, this,
             [this](int index) { session_.selectLinkBaud(index, *view_); });
     BindField(column->Edit17, config::FieldRuleOf(config::SettingsField::Address));
@@ -95,6 +103,16 @@ void Configurator::selectPort(const QString& name)
     showPorts();
 }
 
+void Configurator::editNetworkPort()
+{
+    networkPortWindow_->setAllowanceMs(session_.port().networkAllowanceMs() > 0 ? session_.port().networkAllowanceMs()
+                                                                                : InstallerSettings().networkAllowanceMs());
+    if (networkPortWindow_->exec() != QDialog::Accepted)
+        return;
+    session_.port().setNetworkAllowanceMs(networkPortWindow_->allowanceMs());
+    InstallerSettings().setNetworkAllowanceMs(networkPortWindow_->allowanceMs());
+}
+
 void Configurator::confirmAddress()
 {
     QLineEdit* field = window_->commandColumn()->Edit17;
@@ -110,7 +128,6 @@ void Configurator::preselect(const Preselection& preselection)
     }
     if (preselection.netTimeoutMs) {
         session_.port().setNetworkAllowanceMs(*preselection.netTimeoutMs);
-        column->NetTimeoutEdit->setValue(*preselection.netTimeoutMs);
     }
     if (preselection.baud) {
         const int index = link::BaudIndex(*preselection.baud);

@@ -138,7 +138,7 @@ void NetworkCliTest::searchSetsTheSpeedThroughTheProtocol()
     const CliResult found = RunCli({u"search"_qs, u"--port"_qs, server.rfc2217()});
     QVERIFY2(found.exitCode == 0, qPrintable(found.err));
     QCOMPARE(found.out, u"Адрес прибора: 001, Скорость: 57600  \n"_qs);
-    QVERIFY2(found.err.contains(u"| сеть: ожидание "_qs), qPrintable(found.err));
+    QVERIFY2(found.err.contains(u"| сеть "_qs), qPrintable(found.err));
 }
 
 void NetworkCliTest::rtsStaysHereUnlessAsked_data()

@@ -11,6 +11,7 @@
 #include "ui/command_column.h"
 #include "ui/commands.h"
 #include "ui/file_dialogs.h"
+#include "ui/installer_settings.h"
 #include "ui/pages.h"
 #include "ui/tabs/parameters_tab.h"
 #include "ui_fixture.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +67,7 @@ private Q_SLOTS:
     void writeAllMovesTheLink();
     void refusedFileLeavesTheWindow();
     void searchFillsTheFourControls();
+    void typedNetworkPortIsKept();
     void commandsHeldWhileAnOperationRuns();
     void printMenuPreviewsThePages();
 };
@@ -114,6 +117,31 @@ void ConfiguratorTest::addressField()
     QTest::mouseClick(bench.window().commandColumn()->Button2, Qt::LeftButton);
     QCOMPARE(field->text(), afterOk);
     QCOMPARE(bench.session.link().deviceAddress(), deviceAddress);
+}
+
+// A network port typed into the port list becomes the port, and the next
+// window lists it with the machine's ports; a device path is not kept.
+void ConfiguratorTest::typedNetworkPortIsKept()
+{
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    const QString server = QStringLiteral("rfc2217://192.168.1.50:2000");
+    {
+        test::WindowBench bench;
+        QLineEdit* typed = bench.window().commandColumn()->ComboBox1->lineEdit();
+        for (const QString& name : {QStringLiteral("/dev/ttyUSB7"), server}) {
+            typed->selectAll();
+            QTest::keyClicks(typed, name);
+            QTest::keyClick(typed, Qt::Key_Return);
+            QCOMPARE(bench.session.port().portName(), name);
+        }
+    }
+    QCOMPARE(ui::InstallerSettings().networkPorts(), QStringList{server});
+    test::WindowBench next;
+    QComboBox* list = next.window().commandColumn()->ComboBox1;
+    QVERIFY(list->findText(server) >= 0);
+    QCOMPARE(list->findText(QStringLiteral("/dev/ttyUSB7")), -1);
+    QCOMPARE(list->currentText(), QStringLiteral("/dev/ttySIM0"));  // the first of the machine's own
 }
 
 // The tabs take what the panel holds once the confirmation is closed, and
