@@ -53,6 +53,7 @@ private Q_SLOTS:
     void faultsInTheirOwnWords_data();
     void faultsInTheirOwnWords();
     void serverGoneDuringAWrite();
+    void silentPanelIsNoAnswer();
     void badAddressIsBadUsage();
 };
 
@@ -258,6 +259,23 @@ void NetworkCliTest::serverGoneDuringAWrite()
     QVERIFY2(err.endsWith(u"Не удалось записать установки\nСетевой порт %1: соединение потеряно во время операции. "
                           u"Возможно установки записаны частично\n"_qs.arg(server.rfc2217())),
              qPrintable(err));
+}
+
+// Connected, but the panel says nothing: told as no answer within the
+// allowance (here shortened with --net-timeout), not as a port to check.
+void NetworkCliTest::silentPanelIsNoAnswer()
+{
+    if (!HaveSer2net())
+        QSKIP("ser2net is not installed (scripts/setup installs it)");
+    QTemporaryDir dir;
+    SimProcess sim({u"--no-answer"_qs});
+    Ser2netProcess server(sim.terminal());
+    QVERIFY2(server.ready(), qPrintable(server.errors()));
+    const CliResult read = RunCli({u"read"_qs, u"--out"_qs, dir.filePath(u"x.cn2"_qs), u"--port"_qs, server.raw(),
+                                   u"--net-timeout"_qs, u"500"_qs});
+    QCOMPARE(read.exitCode, 1);
+    QCOMPARE(read.err, u"Чтение установок... 0%\nНе удалось прочитать установки\nСетевой порт %1: прибор не ответил "
+                       u"за время линии и 500 мс на сеть\n"_qs.arg(server.raw()));
 }
 
 void NetworkCliTest::badAddressIsBadUsage()

@@ -44,14 +44,16 @@ Ser2netProcess::Ser2netProcess(const QString& terminal, qint32 baud)
     while (rfc2217Port_ == rawPort_)
         rfc2217Port_ = FreeLoopbackPort();
     // The device is a pseudo-terminal without modem lines ("local"); the
-    // character delay is off, as for a panel whose replies are short.
+    // character delay is off and the accepter sends at once (nodelay), as a
+    // device server for a panel, whose short replies are each awaited,
+    // should be set up.
     const QString connector = QStringLiteral("  connector: serialdev,%1,%2n81,local\n"
                                              "  options:\n"
                                              "    chardelay: false\n")
                                   .arg(terminal)
                                   .arg(baud);
-    const QString config = QStringLiteral("connection: &raw\n  accepter: tcp,127.0.0.1,%1\n").arg(rawPort_) + connector
-        + QStringLiteral("connection: &rfc2217\n  accepter: telnet(rfc2217),tcp,127.0.0.1,%1\n").arg(rfc2217Port_)
+    const QString config = QStringLiteral("connection: &raw\n  accepter: tcp(nodelay),127.0.0.1,%1\n").arg(rawPort_) + connector
+        + QStringLiteral("connection: &rfc2217\n  accepter: telnet(rfc2217),tcp(nodelay),127.0.0.1,%1\n").arg(rfc2217Port_)
         + connector;
     const QString path = dir_.filePath(QStringLiteral("ser2net.yaml"));
     QFile file(path);
