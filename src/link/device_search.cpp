@@ -8,6 +8,8 @@
 
 #include <QtMath>
 
+#include <algorithm>
+
 namespace nodra::link {
 
 namespace {
@@ -112,7 +114,7 @@ SearchResult SearchDevice(PanelLink& link, OperationView& view)
     } probeAllowance{port};
 
     try {
-        busy.show(SearchCaption(0, 0));
+        busy.show(SearchCaption(0, port.setsLineSpeed() ? 0 : std::max(BaudIndex(remembered.baud), 0)));
         link.pump();
         port.open();
         if (port.isNetwork())

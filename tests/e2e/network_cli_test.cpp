@@ -125,6 +125,14 @@ void NetworkCliTest::simulatorServesTcp()
     }
     QCOMPARE(Contents(networked), Contents(direct));
     QVERIFY(served.stop());
+
+    // A raw port cannot change the line's speed: the search tries the
+    // addresses at the speed chosen, and reports that one.
+    SimProcess at57600({u"--tcp"_qs, u"0"_qs, u"--baud"_qs, u"57600"_qs, u"--address"_qs, u"2"_qs});
+    const CliResult found = RunCli({u"search"_qs, u"--port"_qs, at57600.terminal(), u"--baud"_qs, u"57600"_qs});
+    QVERIFY2(found.exitCode == 0, qPrintable(found.err));
+    QCOMPARE(found.out, u"Адрес прибора: 002, Скорость: 57600  \n"_qs);
+    QVERIFY2(!found.err.contains(u"| 9600"_qs), qPrintable(found.err));
 }
 
 // A panel at 57600 behind a server set to 115200: the search changes the
