@@ -121,7 +121,7 @@ base::HelpPage GuiHelpPage()
                         QStringLiteral(NODRA_VERSION),
                         {}};
     page.section(QStringLiteral("SYNOPSIS"))
-        .literal(QStringLiteral("nodra-configurator [--port NAME] [--baud N] [--address DDD]"))
+        .literal(QStringLiteral("nodra-configurator [--port NAME] [--baud N] [--address DDD] [--net-timeout MS]"))
         .literal(QStringLiteral("nodra-configurator --screenshots DIR"))
         .literal(QStringLiteral("nodra-configurator --help | --man"));
     page.section(QStringLiteral("DESCRIPTION"))

@@ -66,7 +66,7 @@ nodra::base::HelpPage HelpPage()
                         QStringLiteral(NODRA_VERSION),
                         {}};
     page.section(QStringLiteral("SYNOPSIS"))
-        .literal(QStringLiteral("nodra-cli COMMAND [ARGS] [--port NAME] [--baud N] [--address DDD]"))
+        .literal(QStringLiteral("nodra-cli COMMAND [ARGS] [--port NAME] [--baud N] [--address DDD] [--net-timeout MS]"))
         .literal(QStringLiteral("nodra-cli --help | --man"));
     page.section(QStringLiteral("DESCRIPTION"))
         .paragraph(QStringLiteral(
