@@ -297,7 +297,6 @@ void NetworkPort::close()
     }
     open_ = false;
     pending_.clear();
-    probeAllowance_ = false;
 }
 
 void NetworkPort::lose()
