@@ -54,6 +54,7 @@ private Q_SLOTS:
     void faultsInTheirOwnWords();
     void serverGoneDuringAWrite();
     void silentPanelIsNoAnswer();
+    void rfc2217OnARawPort();
     void badAddressIsBadUsage();
 };
 
@@ -284,6 +285,21 @@ void NetworkCliTest::silentPanelIsNoAnswer()
     QCOMPARE(read.exitCode, 1);
     QCOMPARE(read.err, u"Чтение установок... 0%\nНе удалось прочитать установки\nСетевой порт %1: прибор не ответил "
                        u"за время линии и 500 мс на сеть\n"_qs.arg(server.raw()));
+}
+
+// An rfc2217:// address that reaches a raw port: no acknowledgement of the
+// speed comes, and the installer is told which kind of address to use.
+void NetworkCliTest::rfc2217OnARawPort()
+{
+    QTemporaryDir dir;
+    SimProcess raw({u"--tcp"_qs, u"0"_qs});
+    QVERIFY2(raw.terminal().startsWith(u"tcp://"_qs), qPrintable(raw.errors()));
+    const QString wrong = QString(raw.terminal()).replace(u"tcp://"_qs, u"rfc2217://"_qs);
+    const CliResult read = RunCli({u"read"_qs, u"--out"_qs, dir.filePath(u"x.cn2"_qs), u"--port"_qs, wrong,
+                                   u"--net-timeout"_qs, u"500"_qs});
+    QCOMPARE(read.exitCode, 1);
+    QCOMPARE(read.err, u"Не удалось прочитать установки\nСетевой порт %1: сервер не управляет портом по RFC 2217 "
+                       u"(для сервера без него — адрес tcp://)\n"_qs.arg(wrong));
 }
 
 void NetworkCliTest::badAddressIsBadUsage()
