@@ -63,12 +63,11 @@ void Configurator::bindConnection()
         session_.refreshPorts(*view_);
         showPorts();
     });
-    connect(column->ComboBox1, &QComboBox::textActivated, this, &Configurator::selectPort);
-    // A port typed in the list (a device path, a network port's address).
-    connect(column->ComboBox1->lineEdit(), &QLineEdit::editingFinished, this, [this, column] {
-        if (column->ComboBox1->currentText().trimmed() != session_.port().portName())
-            selectPort(column->ComboBox1->currentText());
-    });
+    // A port chosen from the list, and a path typed into the field (Enter or
+    // leaving it), become the port the next operation opens alike.
+    connect(column->ComboBox1, &QComboBox::textActivated, this, &Configurator::choosePort);
+    connect(column->ComboBox1->lineEdit(), &QLineEdit::editingFinished, this,
+            [this, column] { choosePort(column->ComboBox1->currentText()); });
     // The port list's context menu: the network port's setting.
     column->ComboBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     column->ComboBox1->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -96,10 +95,15 @@ void Configurator::bindConnection()
     });
 }
 
-void Configurator::selectPort(const QString& name)
+void Configurator::choosePort(const QString& text)
 {
-    session_.selectPort(name.trimmed(), *view_);
-    InstallerSettings().rememberPort(name.trimmed());
+    // An emptied field goes back to the port in use.
+    const QString name = text.trimmed();
+    if (!name.isEmpty() && name != session_.port().portName()) {
+        session_.selectPort(name, *view_);
+        // A network port's address is kept for the next runs.
+        InstallerSettings().rememberPort(name);
+    }
     showPorts();
 }
 

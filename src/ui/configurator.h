@@ -46,7 +46,7 @@ private:
     void bindConnection();
     void showPorts();
     // A port named in ComboBox1 (chosen or typed); a network port is remembered.
-    void selectPort(const QString& name);
+    void choosePort(const QString& text);
     // "Сетевой порт...": the network allowance, kept for the installer.
     void editNetworkPort();
     void preselect(const Preselection& preselection);
