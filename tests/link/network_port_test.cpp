@@ -6,7 +6,12 @@
 #include "link/network_port.h"
 #include "test_registry.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
+
+#include <future>
+#include <thread>
 
 using namespace nodra::link;
 
@@ -19,6 +24,7 @@ private Q_SLOTS:
     void schemeChoosesThePort();
     void allowanceLengthensTheRead();
     void closedPortSaysSo();
+    void telnetByteDoubledBothWays();
 };
 
 void NetworkPortTest::address_data()
@@ -135,6 +141,50 @@ void NetworkPortTest::closedPortSaysSo()
     QVERIFY(!port.isOpen());
     QCOMPARE(port.lastFailure().fault, LineFault::Refused);
     QCOMPARE(LineFailureText(port, QStringLiteral("Проверте порт подключения")), port.lastFailure().text);
+}
+
+// A data byte 255 travels doubled over RFC 2217 both ways, and the server's
+// own commands in the stream never reach the panel's data. The server is a
+// script on a thread of its own: it agrees to the COM-port option,
+// acknowledges the speed, echoes the data it took back with a command in
+// the middle.
+void NetworkPortTest::telnetByteDoubledBothWays()
+{
+    std::promise<quint16> listening;
+    QByteArray taken;  // what the server took, written by its thread only
+    std::thread script([&listening, &taken] {
+        QTcpServer server;
+        listening.set_value(server.listen(QHostAddress::LocalHost, 0) ? server.serverPort() : 0);
+        if (!server.waitForNewConnection(5000))
+            return;
+        std::unique_ptr<QTcpSocket> client(server.nextPendingConnection());
+        QByteArray in;
+        const QByteArray speed("\xff\xfa\x2c\x01", 4);
+        for (int i = 0; i < 50 && !in.contains(speed); ++i)
+            if (client->waitForReadyRead(100))
+                in += client->readAll();
+        client->write(QByteArray("\xff\xfd\x2c\xff\xfa\x2c\x65\x00\x01\xc2\x00\xff\xf0", 13));
+        client->waitForBytesWritten(1000);
+        for (int i = 0; i < 50 && !taken.endsWith(';'); ++i)
+            if (client->waitForReadyRead(100))
+                taken += client->readAll();
+        client->write(QByteArray(":\xff\xff\xff\xf1" "A;", 7));  // 255 doubled, a telnet NOP, "A;"
+        client->waitForBytesWritten(1000);
+        client->waitForDisconnected(5000);
+    });
+    const quint16 port = listening.get_future().get();
+    QVERIFY(port != 0);
+    NetworkPort network;
+    network.setPortName(QStringLiteral("rfc2217://127.0.0.1:%1").arg(port));
+    network.setAllowanceMs(2000);
+    network.open();
+    network.write(QByteArray(":\xff;", 3));
+    const QByteArray reply = network.read(10);
+    network.close();
+    script.join();
+    QVERIFY(taken.endsWith(QByteArray(":\xff\xff;", 4)));
+    QCOMPARE(reply, QByteArray(":\xff" "A;", 4));
+    QCOMPARE(network.speedCommands(), 1);
 }
 
 NODRA_TEST(NetworkPortTest)
