@@ -3,13 +3,14 @@
 // (--pace). Each figure is printed as a ratio to the limit measured in the
 // same run, beside its goal.
 //
-//   bench_line BIN_DIR [NAME...]   NAME: read write journal search files
+//   bench_line BIN_DIR [NAME...]   NAME: read write journal search files network
 
 #include "link/connection.h"
 #include "link/device_search.h"
 #include "link/port.h"
 #include "link/serial_port.h"
 #include "link/transactions.h"
+#include "ser2net_process.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <optional>
 
 using namespace nodra;
@@ -198,6 +201,70 @@ void Search()
         QStringLiteral("  (closing and reopening the port 1785 times alone: %1 s)").arg(reopening, 0, 'f', 3));
 }
 
+// Behind ser2net on the loopback, raw and RFC 2217, as a ratio to the
+// direct line in the same run: what the device server and the network
+// port add to an operation.
+constexpr double kNetworkGoal = 1.3;
+
+// The best of kRuns of a command against a fresh paced simulator, reached
+// through the port `via` makes of it (empty: no panel could be reached).
+std::optional<double> BestThrough(const QStringList& command, qint32 baud,
+                                  const std::function<QString(const QString& terminal, test::Ser2netProcess*&)>& via)
+{
+    std::optional<double> best;
+    for (int run = 0; run < kRuns; ++run) {
+        Sim sim(baud, {});
+        test::Ser2netProcess* server = nullptr;
+        const QString port = via(sim.terminal(), server);
+        const std::unique_ptr<test::Ser2netProcess> owned(server);
+        if (port.isEmpty())
+            return std::nullopt;
+        const auto once = RunCli(command + QStringList{QStringLiteral("--port"), port, QStringLiteral("--baud"),
+                                                       QString::number(baud)});
+        if (!once)
+            return std::nullopt;
+        if (!best || *once < *best)
+            best = once;
+    }
+    return *best - processOverhead;
+}
+
+void Network()
+{
+    constexpr qint32 baud = 115200;
+    const QString out = work->filePath(QStringLiteral("net.cn2"));
+    const QString site = work->filePath(QStringLiteral("site.cn2"));
+    RunCli({QStringLiteral("defaults"), QStringLiteral("--out"), site});
+    const auto direct = [](const QString& terminal, test::Ser2netProcess*&) { return terminal; };
+    const auto behind = [](bool rfc2217) {
+        return [rfc2217](const QString& terminal, test::Ser2netProcess*& server) {
+            server = new test::Ser2netProcess(terminal, baud);
+            if (!server->ready())
+                return QString();
+            return rfc2217 ? server->rfc2217() : server->raw();
+        };
+    };
+    const std::pair<const char*, QStringList> operations[] = {
+        {"read-all", {QStringLiteral("read"), QStringLiteral("--out"), out}},
+        {"write-all", {QStringLiteral("write"), site}},
+    };
+    for (const auto& [name, command] : operations) {
+        const auto local = BestThrough(command, baud, direct);
+        if (!local)
+            continue;
+        for (const bool rfc2217 : {false, true}) {
+            const auto networked = BestThrough(command, baud, behind(rfc2217));
+            if (!networked) {
+                std::printf("%s over %s: ser2net could not be used\n", name, rfc2217 ? "RFC 2217" : "raw TCP");
+                continue;
+            }
+            Row(qPrintable(QStringLiteral("%1 at %2 over %3").arg(QLatin1String(name)).arg(baud).arg(
+                    rfc2217 ? QStringLiteral("RFC 2217") : QStringLiteral("raw TCP"))),
+                *networked, *local, "direct serial", kNetworkGoal);
+        }
+    }
+}
+
 // Files only: for the record, against the process's own start and end.
 void Files()
 {
@@ -226,7 +293,8 @@ int main(int argc, char** argv)
     }
     binDir = names.takeFirst();
     if (names.isEmpty())
-        names = {QStringLiteral("read"), QStringLiteral("journal"), QStringLiteral("search"), QStringLiteral("files")};
+        names = {QStringLiteral("read"), QStringLiteral("journal"), QStringLiteral("search"), QStringLiteral("files"),
+                 QStringLiteral("network")};
     QTemporaryDir dir;
     work = &dir;
     processOverhead = ProcessOverhead();
@@ -241,5 +309,7 @@ int main(int argc, char** argv)
         Search();
     if (names.contains(QStringLiteral("files")))
         Files();
+    if (names.contains(QStringLiteral("network")))
+        Network();
     return 0;
 }

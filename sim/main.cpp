@@ -18,7 +18,10 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -39,6 +42,10 @@ void onSignal(int)
 const char kUsage[] =
     "usage: nodra-panel-sim [options]\n"
     "  --link PATH          also reach the terminal under PATH (a symbolic link)\n"
+    "  --tcp PORT           serve the panel on 127.0.0.1:PORT instead of a terminal, raw,\n"
+    "                       as a serial device server would at the panel's speed; 0\n"
+    "                       takes a free port. The first line of output is then the\n"
+    "                       address, tcp://127.0.0.1:PORT\n"
     "  --address DDD        the panel's bus address, decimal 0-255 (default 0)\n"
     "  --baud N             the panel's line speed (default 115200)\n"
     "  --state FILE         load the panel's memory from FILE\n"
@@ -208,6 +215,91 @@ void send(int fd, const sim::Reply& reply, qint32 baud, bool pace)
     }
 }
 
+// The listening socket of --tcp on the loopback; -1 and why on failure.
+int ListenOnLoopback(int port, int& boundPort)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    const int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(quint16(port));
+    socklen_t length = sizeof address;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    boundPort = ntohs(address.sin_port);
+    return fd;
+}
+
+// --tcp: the panel behind a raw device server on the loopback. One client
+// at a time, as a device server's port takes one; the line runs at the
+// panel's own speed.
+int ServeTcp(sim::PanelSim& panel, int port, bool pace, int vanishAfter, const QString& dumpPath)
+{
+    int boundPort = 0;
+    const int listener = ListenOnLoopback(port, boundPort);
+    if (listener < 0) {
+        std::fprintf(stderr, "nodra-panel-sim: cannot listen on 127.0.0.1:%d\n", port);
+        return 1;
+    }
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGHUP, onSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+    std::printf("tcp://127.0.0.1:%d\n", boundPort);
+    std::fflush(stdout);
+    std::fprintf(stderr, "nodra-panel-sim: panel at address %03d, %d baud, serving tcp://127.0.0.1:%d\n",
+                 panel.address(), int(panel.baud()), boundPort);
+
+    AnswerPromptly();
+    char buffer[512];
+    PacedInput input;
+    int client = -1;
+    bool gone = false;
+    while (!stopRequested && !gone) {
+        pollfd in{client >= 0 ? client : listener, POLLIN, 0};
+        if (poll(&in, 1, 200) <= 0 || !(in.revents & (POLLIN | POLLHUP | POLLERR)))
+            continue;
+        if (client < 0) {
+            client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            const int on = 1;
+            if (client >= 0)
+                setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+            continue;
+        }
+        const ssize_t n = ::read(client, buffer, sizeof buffer);
+        if (n <= 0) {
+            ::close(client);
+            client = -1;
+            continue;
+        }
+        if (pace)
+            input.arrive(n, panel.baud());
+        QList<sim::Reply> replies = panel.receive(QByteArray(buffer, n), panel.baud());
+        if (vanishAfter > 0 && panel.requests().size() >= vanishAfter) {
+            std::fprintf(stderr, "nodra-panel-sim: gone after %d frames\n", vanishAfter);
+            gone = true;
+            break;
+        }
+        for (const sim::Reply& reply : replies)
+            send(client, reply, panel.baud(), pace);
+    }
+    if (client >= 0)
+        ::close(client);
+    ::close(listener);
+    if (!dumpPath.isEmpty() && !sim::SaveState(panel.memory(), dumpPath)) {
+        std::fprintf(stderr, "nodra-panel-sim: cannot write %s\n", qPrintable(dumpPath));
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -218,6 +310,7 @@ int main(int argc, char** argv)
     qint32 baud = -1;
     bool pace = false;
     int vanishAfter = 0;
+    int tcpPort = -1;
     sim::Faults& faults = panel.faults();
 
     for (int i = 1; i < argc; ++i) {
@@ -231,7 +324,11 @@ int main(int argc, char** argv)
             usage(nullptr);
         else if (arg == QLatin1String("--link"))
             linkPath = QString::fromLocal8Bit(value());
-        else if (arg == QLatin1String("--address"))
+        else if (arg == QLatin1String("--tcp")) {
+            tcpPort = number(value(), argv[i - 1]);
+            if (tcpPort < 0 || tcpPort > 65535)
+                usage("--tcp needs a port number 0-65535");
+        } else if (arg == QLatin1String("--address"))
             address = number(value(), argv[i - 1]);
         else if (arg == QLatin1String("--baud"))
             baud = number(value(), argv[i - 1]);
@@ -325,6 +422,9 @@ int main(int argc, char** argv)
             std::fprintf(log, "%s\n", line.toUtf8().constData());
             std::fflush(log);
         });
+
+    if (tcpPort >= 0)
+        return ServeTcp(panel, tcpPort, pace, vanishAfter, dumpPath);
 
     sim::PtyTerminal terminal;
     if (const QString problem = terminal.open(); !problem.isEmpty()) {

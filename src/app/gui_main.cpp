@@ -1,5 +1,5 @@
 #include "base/help_page.h"
-#include "link/serial_port.h"
+#include "link/named_port.h"
 #include "session/session.h"
 #include "ui/configurator.h"
 #include "ui/file_dialogs.h"
@@ -30,10 +30,10 @@ int main(int argc, char** argv)
 
     ui::Application app(argc, argv);
     ui::ApplyLook(app);
-    link::SerialPort port;
+    link::NamedPort port;
     session::Session session(port);
     ui::Configurator configurator(session, ui::CommunicatorFolder(),
-                                  {line.options.port, line.options.baud, line.options.address});
+                                  {line.options.port, line.options.baud, line.options.address, line.options.netTimeoutMs});
 
     if (screenshots) {
         const QStringList failed = ui::SaveScreenshots(configurator.window(), line.options.screenshotsDir);

@@ -96,7 +96,7 @@ PanelImage ReadEveryUnit(link::PanelLink& link, link::OperationView& view, const
         if (!data) {
             busy.close();
             port.close();
-            view.showMessage(MessageKind::Error, kReadFailed, kCheckPort);
+            view.showMessage(MessageKind::Error, kReadFailed, link::LineFailureText(port, kCheckPort));
             return {Outcome::Failed};
         }
         StoreReadUnit(image, unit, *data);
@@ -161,9 +161,15 @@ WriteAllResult WriteAll(link::PanelLink& link, link::OperationView& view, const 
     link::Port& port = link.port();
     link::WrittenBlocks written(link);
     link::BusyHandle busy(link, view);
+    int steps = 0;
     const auto failed = [&](Outcome outcome) {
         link::PartialWrite& partial = link.partialWrite();
-        view.showMessage(MessageKind::Error, kWriteFailed, partial.isMarked() ? kMaybePartial : QString());
+        QString message = partial.isMarked() ? kMaybePartial : QString();
+        // A connection lost halfway is told as such, and so is what it may have left.
+        const link::LineFailure failure = port.lastFailure();
+        if (outcome == Outcome::Failed && failure.fault != link::LineFault::None)
+            message = steps > 0 ? failure.text + QStringLiteral(". ") + kMaybePartial : failure.text;
+        view.showMessage(MessageKind::Error, kWriteFailed, message);
         partial.clearMarker();
         result.outcome = outcome;
         return result;
@@ -178,7 +184,6 @@ WriteAllResult WriteAll(link::PanelLink& link, link::OperationView& view, const 
     busy.show(kWriteCaption);
     if (link::CheckCancel(busy))
         return failed(Outcome::Cancelled);
-    int steps = 0;
     for (const WriteUnit& unit : WriteUnits()) {
         if (!link::WriteEeprom(link, AddressText(unit.address), WriteUnitData(image, unit))) {
             // The panel holds the writes done so far; the line is given up.

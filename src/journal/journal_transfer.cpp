@@ -50,14 +50,18 @@ JournalReadResult ReadJournal(link::PanelLink& link, link::OperationView& view, 
     const auto failedRead = [&] {
         port.close();
         busy.close();
-        view.showMessage(MessageKind::Error, QString(), kReadFailed);
+        // Over the network, why: the connection lost, or no answer within its allowance.
+        if (const QString why = link::LineFailureText(port, QString()); !why.isEmpty())
+            view.showMessage(MessageKind::Error, kReadFailed, why);
+        else
+            view.showMessage(MessageKind::Error, QString(), kReadFailed);
         return end(Outcome::Failed);
     };
     const auto error = [&] {
         port.close();
         busy.close();
         list.showRows({});
-        view.showMessage(MessageKind::Error, kReadFailed, kCheckPort);
+        view.showMessage(MessageKind::Error, kReadFailed, link::LineFailureText(link.port(), kCheckPort));
         return end(Outcome::Failed);
     };
 

@@ -8,6 +8,8 @@
 
 #include <QtMath>
 
+#include <algorithm>
+
 namespace nodra::link {
 
 namespace {
@@ -70,6 +72,11 @@ QString SearchCaption(int address, int baudIndex)
         + LinkBaudEntries()[baudIndex];
 }
 
+QString SearchNetworkNote(qint64 allowanceUs)
+{
+    return QStringLiteral(" | сеть %1 мс").arg((allowanceUs + 999) / 1000);
+}
+
 QString SearchFoundText(int address, int baudIndex)
 {
     return QStringLiteral("Адрес прибора: ") + ThreeDigits(address) + QStringLiteral(", Скорость: ")
@@ -92,20 +99,35 @@ SearchResult SearchDevice(PanelLink& link, OperationView& view)
             port.close();
         busy.close();
         remembered.restore(link, view);
-        view.showMessage(MessageKind::Error, kNotFoundHeadline, kCheckPort);
+        view.showMessage(MessageKind::Error, kNotFoundHeadline, LineFailureText(port, kCheckPort));
         result.outcome = base::Outcome::Failed;
         return result;
     };
 
+    // Over the network one connection serves the whole search, and a probe
+    // waits for what the connection's round trip calls for, not for the full
+    // allowance (1785 probes of three seconds would take an hour and a half).
+    QString networkNote;
+    struct ProbeAllowance {
+        Port& port;
+        ~ProbeAllowance() { port.useProbeAllowance(false); }
+    } probeAllowance{port};
+
     try {
-        busy.show(SearchCaption(0, 0));
+        busy.show(SearchCaption(0, port.setsLineSpeed() ? 0 : std::max(BaudIndex(remembered.baud), 0)));
         link.pump();
         port.open();
+        if (port.isNetwork())
+            networkNote = SearchNetworkNote(port.useProbeAllowance(true));
         for (int a = 0; a < kSearchAddresses; ++a) {
             for (int i = 0; i < kBaudCount; ++i) {
+                // A raw network port cannot change the line's speed: only the
+                // speed set for it is tried.
+                if (!port.setsLineSpeed() && kBauds[i] != remembered.baud)
+                    continue;
                 link.setDeviceAddress(base::HexByte(a));
-                busy.setCaption(SearchCaption(a, i));
-                if (port.isOpen())
+                busy.setCaption(SearchCaption(a, i) + networkNote);
+                if (port.isOpen() && !port.isNetwork())
                     port.close();
                 port.setBaudRate(kBauds[i]);
                 port.open();

@@ -32,6 +32,8 @@ bool ProbePanel(PanelLink& link, AfterMiss afterMiss = AfterMiss::Settle);
 
 // The busy window's caption while address `address` is tried at speed `baudIndex`.
 QString SearchCaption(int address, int baudIndex);
+// What the caption adds over a network port: how long a probe waits for the network.
+QString SearchNetworkNote(qint64 allowanceUs);
 // The confirmation's line for a panel found there.
 QString SearchFoundText(int address, int baudIndex);
 

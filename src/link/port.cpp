@@ -6,8 +6,8 @@
 
 namespace nodra::link {
 
-PortError::PortError(const QString& message)
-    : std::runtime_error(message.toStdString()), message_(message)
+PortError::PortError(const QString& message, LineFault fault)
+    : std::runtime_error(message.toStdString()), message_(message), fault_(fault)
 {
 }
 
@@ -33,9 +33,9 @@ qint64 SettleTimeUs(int limit, qint32 baud)
     return std::max(kSettleMinimumUs, 2 * ReadTimeoutUs(limit, baud));
 }
 
-ReadRule::ReadRule(int limit, qint32 baud)
+ReadRule::ReadRule(int limit, qint32 baud, qint64 allowanceUs)
     : limit_(std::max(limit, 0)),
-      totalUs_(ReadTimeoutUs(limit_, baud)),
+      totalUs_(ReadTimeoutUs(limit_, baud) + std::max<qint64>(allowanceUs, 0)),
       begunSpanUs_(qint64(std::ceil(limit_ * CharacterTimeUs(baud))) + kBegunReplyAllowanceUs)
 {
 }
@@ -93,6 +93,12 @@ QStringList SortedPortNames(QStringList names)
     names.removeDuplicates();
     std::sort(names.begin(), names.end());
     return names;
+}
+
+QString LineFailureText(const Port& port, const QString& otherwise)
+{
+    const LineFailure failure = port.lastFailure();
+    return failure.fault == LineFault::None ? otherwise : failure.text;
 }
 
 std::optional<QString> OpenUnlessOpen(Port& port)

@@ -12,15 +12,34 @@
 
 namespace nodra::link {
 
+// What went wrong with a line reached over the network, so that an
+// operation can tell it in its own words (and a write that loses its
+// connection halfway can say so) instead of "check the port".
+enum class LineFault {
+    None,
+    HostNotFound,    // the device server's name does not resolve
+    Refused,         // nothing takes connections at that host and port
+    Unreachable,     // no connection within the allowance, or the server refused the protocol
+    ConnectionLost,  // the connection broke while an operation used it
+    NoAnswer,        // connected, but no reply within the line's time and the allowance
+};
+
+struct LineFailure {
+    LineFault fault = LineFault::None;
+    QString text;  // what the installer sees
+};
+
 // A failure of the port itself (missing, busy, unplugged); carries the text
 // the installer sees.
 class PortError : public std::runtime_error {
 public:
-    explicit PortError(const QString& message);
+    explicit PortError(const QString& message, LineFault fault = LineFault::None);
     QString message() const { return message_; }
+    LineFault fault() const { return fault_; }
 
 private:
     QString message_;
+    LineFault fault_;
 };
 
 // Texts of the port errors the operations report.
@@ -74,7 +93,9 @@ inline constexpr qint64 kBegunReplyAllowanceUs = 2 * kUsbPacketGapUs;
 // whole even where the total time-out is short (journal pointer, clock, probe).
 class ReadRule {
 public:
-    ReadRule(int limit, qint32 baud);
+    // `allowanceUs` is the port's latency beyond the line (a network's), added
+    // to the total time-out.
+    ReadRule(int limit, qint32 baud, qint64 allowanceUs = 0);
 
     // Takes one arrived character; false when the read no longer takes any.
     bool take(char c, qint64 atUs);
@@ -138,6 +159,31 @@ public:
     virtual void wait(int ms) = 0;
     // Microseconds on the port's own clock, from some fixed moment.
     virtual qint64 clockUs() const = 0;
+
+    // A port reached over the network (a serial device server): one
+    // connection per operation, kept across speed changes.
+    virtual bool isNetwork() const { return false; }
+    // False where the speed of the panel's line is set elsewhere (a raw
+    // network port: on the device server); setBaudRate then changes nothing
+    // on the line.
+    virtual bool setsLineSpeed() const { return true; }
+    // The search's probes: while on, a reply is awaited for the line's time
+    // plus what the connection's measured round trip calls for, instead of
+    // the full network allowance. Returns that allowance in microseconds
+    // (0 on a local line, which has none). Call on the open port.
+    virtual qint64 useProbeAllowance(bool on)
+    {
+        (void)on;
+        return 0;
+    }
+    // What broke the last exchange where the port knows it better than
+    // "check the port": the connection lost, no answer over the network.
+    // Cleared by open().
+    virtual LineFailure lastFailure() const { return {}; }
+    // How long a reply is awaited beyond the line's time on a network port
+    // (the installer's setting); a local line has no such allowance.
+    virtual void setNetworkAllowanceMs(int ms) { (void)ms; }
+    virtual int networkAllowanceMs() const { return 0; }
 };
 
 // The tries of one exchange on the port's clock. A reply taken after several
@@ -167,6 +213,11 @@ private:
 
 // Port names sorted as text, so that COM10 comes before COM2.
 QStringList SortedPortNames(QStringList names);
+
+// The line of an operation's failure message that says why no reply came:
+// the port's own account of a network fault (host gone, connection lost, no
+// answer within the allowance), else `otherwise` ("Проверте порт подключения").
+QString LineFailureText(const Port& port, const QString& otherwise);
 
 // What an operation does first: opens the port unless it is open. On failure
 // the port is left closed and the port's text is returned.

@@ -56,6 +56,14 @@ void Session::selectPort(const QString& name, link::OperationView& view)
     }
 }
 
+void Session::addNamedPorts(const QStringList& names)
+{
+    for (const QString& name : names)
+        if (!name.isEmpty() && !namedPorts_.contains(name))
+            namedPorts_ << name;
+    ports_ = link::SortedPortNames(ports_ + names);
+}
+
 void Session::selectLinkBaud(int index, link::OperationView& view)
 {
     if (index < 0 || index >= link::kBaudCount)

@@ -47,6 +47,9 @@ public:
     // list) stays in the list. False when the list could not be had.
     bool refreshPorts();
     void refreshPorts(link::OperationView& view);
+    // Ports the installer named in earlier runs (network ports): listed with
+    // the machine's own from now on.
+    void addNamedPorts(const QStringList& names);
     // A port name typed or chosen in ComboBox1: the port closed, the name set.
     void selectPort(const QString& name, link::OperationView& view);
     // ComboBox2: the port closed, the speed of the entry set for the next open.

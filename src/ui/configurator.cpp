@@ -5,6 +5,8 @@
 #include "ui/command_column.h"
 #include "ui/commands.h"
 #include "ui/field_binding.h"
+#include "ui/installer_settings.h"
+#include "ui/network_port_window.h"
 #include "ui/tabs/gprs_tab.h"
 #include "ui/tabs/parameters_tab.h"
 #include "ui/test_window.h"
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QMenu>
 
 namespace nodra::ui {
 
@@ -26,6 +29,10 @@ Configurator::Configurator(session::Session& session, const QString& programFold
     window_->setTestWindow(new TestWindow(session_.link(), *view_, window_.get()));
 
     session::Start(session_, programFolder, *view_);
+    const InstallerSettings settings;
+    session_.addNamedPorts(settings.networkPorts());
+    session_.port().setNetworkAllowanceMs(settings.networkAllowanceMs());
+    networkPortWindow_ = new NetworkPortWindow(window_.get());
     CommandColumn* column = window_->commandColumn();
     column->ComboBox2->addItems(link::LinkBaudEntries());
     column->ComboBox2->setCurrentIndex(link::kDefaultBaudIndex);
@@ -61,6 +68,19 @@ void Configurator::bindConnection()
     connect(column->ComboBox1, &QComboBox::textActivated, this, &Configurator::choosePort);
     connect(column->ComboBox1->lineEdit(), &QLineEdit::editingFinished, this,
             [this, column] { choosePort(column->ComboBox1->currentText()); });
+    // The port list's context menu: the network port's setting.
+    column->ComboBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    column->ComboBox1->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
+    const auto portMenu = [this, column](QWidget* on, const QPoint& at) {
+        QMenu menu;
+        connect(menu.addAction(QStringLiteral("Сетевой порт...")), &QAction::triggered, this,
+                &Configurator::editNetworkPort);
+        menu.exec(on->mapToGlobal(at));
+    };
+    connect(column->ComboBox1, &QWidget::customContextMenuRequested, this,
+            [column, portMenu](const QPoint& at) { portMenu(column->ComboBox1, at); });
+    connect(column->ComboBox1->lineEdit(), &QWidget::customContextMenuRequested, this,
+            [column, portMenu](const QPoint& at) { portMenu(column->ComboBox1->lineEdit(), at); });
     connect(column->ComboBox2, &QComboBox::activated, this,
             [this](int index) { session_.selectLinkBaud(index, *view_); });
     BindField(column->Edit17, config::FieldRuleOf(config::SettingsField::Address));
@@ -79,9 +99,22 @@ void Configurator::choosePort(const QString& text)
 {
     // An emptied field goes back to the port in use.
     const QString name = text.trimmed();
-    if (!name.isEmpty() && name != session_.port().portName())
+    if (!name.isEmpty() && name != session_.port().portName()) {
         session_.selectPort(name, *view_);
+        // A network port's address is kept for the next runs.
+        InstallerSettings().rememberPort(name);
+    }
     showPorts();
+}
+
+void Configurator::editNetworkPort()
+{
+    networkPortWindow_->setAllowanceMs(session_.port().networkAllowanceMs() > 0 ? session_.port().networkAllowanceMs()
+                                                                                : InstallerSettings().networkAllowanceMs());
+    if (networkPortWindow_->exec() != QDialog::Accepted)
+        return;
+    session_.port().setNetworkAllowanceMs(networkPortWindow_->allowanceMs());
+    InstallerSettings().setNetworkAllowanceMs(networkPortWindow_->allowanceMs());
 }
 
 void Configurator::confirmAddress()
@@ -96,6 +129,9 @@ void Configurator::preselect(const Preselection& preselection)
     if (!preselection.port.isEmpty()) {
         session_.selectPort(preselection.port, *view_);
         showPorts();
+    }
+    if (preselection.netTimeoutMs) {
+        session_.port().setNetworkAllowanceMs(*preselection.netTimeoutMs);
     }
     if (preselection.baud) {
         const int index = link::BaudIndex(*preselection.baud);

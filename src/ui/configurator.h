@@ -16,6 +16,7 @@
 namespace nodra::ui {
 
 class Commands;
+class NetworkPortWindow;
 
 // What the command line preselects: a port (added to the list when the
 // system does not list it, as a pseudo-terminal), the link speed, the
@@ -24,6 +25,7 @@ struct Preselection {
     QString port;
     std::optional<qint32> baud;
     QString address;
+    std::optional<int> netTimeoutMs;  // for this run, instead of the installer's setting
 };
 
 class Configurator : public QObject {
@@ -43,9 +45,12 @@ public:
 private:
     void bindConnection();
     void showPorts();
+    // A port named in ComboBox1 (chosen or typed); a network port is remembered.
+    void choosePort(const QString& text);
+    // "Сетевой порт...": the network allowance, kept for the installer.
+    void editNetworkPort();
     void preselect(const Preselection& preselection);
     // "ОК": Edit17 makes the device address.
-    void choosePort(const QString& text);
     void confirmAddress();
 
     session::Session& session_;
@@ -53,6 +58,7 @@ private:
     std::unique_ptr<Pages> pages_;
     std::unique_ptr<WindowView> view_;
     Commands* commands_ = nullptr;  // owned by the window
+    NetworkPortWindow* networkPortWindow_ = nullptr;  // owned by the window
 };
 
 }  // namespace nodra::ui

@@ -1,6 +1,7 @@
 #include "ui/gui_options.h"
 
 #include "link/connection.h"
+#include "link/network_port.h"
 
 namespace nodra::ui {
 
@@ -17,7 +18,8 @@ struct Option {
 
 const Option kOptions[] = {
     {"--port", "NAME", "the serial port to select (a device path such as /dev/ttyUSB0, or a simulated panel's "
-                       "terminal; added to the list when the system does not list it)",
+                       "terminal; added to the list when the system does not list it), or a panel behind a serial "
+                       "device server: tcp://HOST:PORT or rfc2217://HOST:PORT",
      [](GuiOptions& o, const QString& v) {
          o.port = v;
          return QString();
@@ -36,6 +38,19 @@ const Option kOptions[] = {
          if (!link::DeviceAddressFromField(v))
              return QStringLiteral("адрес %1: нужно число от 000 до 254").arg(v);
          o.address = v;
+         return QString();
+     }},
+    {"--net-timeout", "MS", "on a network port (tcp://HOST:PORT, rfc2217://HOST:PORT), how long a reply is awaited "
+                            "beyond the line's own time, in milliseconds; the window's own setting otherwise",
+     [](GuiOptions& o, const QString& v) {
+         bool ok = false;
+         const int ms = v.toInt(&ok);
+         if (!ok || ms < link::kMinNetworkAllowanceMs || ms > link::kMaxNetworkAllowanceMs)
+             return QStringLiteral("--net-timeout %1: нужно число миллисекунд от %2 до %3")
+                 .arg(v)
+                 .arg(link::kMinNetworkAllowanceMs)
+                 .arg(link::kMaxNetworkAllowanceMs);
+         o.netTimeoutMs = ms;
          return QString();
      }},
     {"--screenshots", "DIR", "render the main window with each tab in front and every other window to PNG files in DIR, "
@@ -106,7 +121,7 @@ base::HelpPage GuiHelpPage()
                         QStringLiteral(NODRA_VERSION),
                         {}};
     page.section(QStringLiteral("SYNOPSIS"))
-        .literal(QStringLiteral("nodra-configurator [--port NAME] [--baud N] [--address DDD]"))
+        .literal(QStringLiteral("nodra-configurator [--port NAME] [--baud N] [--address DDD] [--net-timeout MS]"))
         .literal(QStringLiteral("nodra-configurator --screenshots DIR"))
         .literal(QStringLiteral("nodra-configurator --help | --man"));
     page.section(QStringLiteral("DESCRIPTION"))

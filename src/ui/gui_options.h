@@ -14,6 +14,7 @@ struct GuiOptions {
     QString port;                 // --port: preselected, listed even when the system does not list it
     std::optional<qint32> baud;   // --baud: the link speed preselected
     QString address;              // --address: the device address preselected, as typed in Edit17
+    std::optional<int> netTimeoutMs;  // --net-timeout: the network allowance for this run
     QString screenshotsDir;  // --screenshots: render every window into it and end
     bool help = false;
     bool man = false;  // --man: the help as a man page (roff)

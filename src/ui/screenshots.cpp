@@ -11,6 +11,7 @@
 #include "ui/loop_window.h"
 #include "ui/main_window.h"
 #include "ui/message_window.h"
+#include "ui/network_port_window.h"
 #include "ui/test_window.h"
 
 #include <QApplication>
@@ -92,6 +93,11 @@ const QList<Screenshot>& Screenshots()
          [](MainWindow& w) -> QWidget* {
              auto* loop = w.findChild<LoopWindow*>();
              return loop && !loop->load(1) ? Shown(loop) : nullptr;
+         }},
+        {QStringLiteral("network-port.png"),
+         [](MainWindow& w) -> QWidget* {
+             auto* network = w.findChild<NetworkPortWindow*>();
+             return network ? Shown(network) : nullptr;
          }},
         {QStringLiteral("compare.png"),
          [](MainWindow& w) -> QWidget* {

@@ -1,6 +1,7 @@
 // The real window on the real serial adapter, against nodra-panel-sim on a
 // pseudo-terminal: "Прочитать все" with the port preselected as the demo does.
 
+#include "link/named_port.h"
 #include "link/serial_port.h"
 #include "session/session.h"
 #include "sim_process.h"
@@ -28,6 +29,7 @@ class WindowE2eTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void readAllThroughTheRealPort();
+    void readAllOverTheNetwork();
     void panelUnpluggedDuringReadAll();
     void typedPortIsThePortUsed();
 };
@@ -61,6 +63,41 @@ void WindowE2eTest::readAllThroughTheRealPort()
     QCOMPARE(configurator.pages().form().parameters.panelAddress, QStringLiteral("007"));
     QCOMPARE(configurator.pages().form().parameters.panelBaud, 4);
     QVERIFY(!port.isOpen());
+    QVERIFY(sim.stop());
+}
+
+// The same window with a panel behind a raw network port: the port named
+// as the installer types it, and the read as on a serial line.
+void WindowE2eTest::readAllOverTheNetwork()
+{
+    test::SimProcess sim({QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--baud"),
+                          QStringLiteral("57600"), QStringLiteral("--address"), QStringLiteral("7")});
+    QVERIFY2(sim.terminal().startsWith(QStringLiteral("tcp://")), qPrintable(sim.errors()));
+    link::NamedPort port;
+    session::Session session(port);
+    ui::Configurator configurator(session, QString(), {QString(), 57600, QStringLiteral("007")});
+    ui::CommandColumn* column = configurator.window().commandColumn();
+    QLineEdit* typed = column->ComboBox1->lineEdit();
+    typed->selectAll();
+    QTest::keyClicks(typed, sim.terminal());
+    QTest::keyClick(typed, Qt::Key_Return);
+    QVERIFY(port.isNetwork());
+
+    QStringList seen;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* message = qobject_cast<ui::MessageWindow*>(QApplication::activeModalWidget())) {
+            seen << message->line(2)->text();
+            message->accept();
+        }
+    });
+    closer.start();
+    QTest::mouseClick(column->AdvGlowButton18, Qt::LeftButton);
+    QCOMPARE(seen, QStringList{QStringLiteral("Установки успешно прочитаны")});
+    QCOMPARE(configurator.pages().form().parameters.panelAddress, QStringLiteral("007"));
+    QVERIFY(!port.isOpen());
+    QVERIFY(column->ComboBox1->findText(sim.terminal()) >= 0);
     QVERIFY(sim.stop());
 }
 

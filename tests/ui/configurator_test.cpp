@@ -11,6 +11,7 @@
 #include "ui/command_column.h"
 #include "ui/commands.h"
 #include "ui/file_dialogs.h"
+#include "ui/installer_settings.h"
 #include "ui/pages.h"
 #include "ui/tabs/parameters_tab.h"
 #include "ui_fixture.h"
@@ -23,6 +24,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -71,6 +73,7 @@ private Q_SLOTS:
     void keysReadButNeverWrite();
     void refusedFileLeavesTheWindow();
     void searchFillsTheFourControls();
+    void typedNetworkPortIsKept();
     void commandsHeldWhileAnOperationRuns();
     void printMenuPreviewsThePages();
 };
@@ -120,6 +123,31 @@ void ConfiguratorTest::addressField()
     QTest::mouseClick(bench.window().commandColumn()->Button2, Qt::LeftButton);
     QCOMPARE(field->text(), afterOk);
     QCOMPARE(bench.session.link().deviceAddress(), deviceAddress);
+}
+
+// A network port typed into the port list becomes the port, and the next
+// window lists it with the machine's ports; a device path is not kept.
+void ConfiguratorTest::typedNetworkPortIsKept()
+{
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    const QString server = QStringLiteral("rfc2217://192.168.1.50:2000");
+    {
+        test::WindowBench bench;
+        QLineEdit* typed = bench.window().commandColumn()->ComboBox1->lineEdit();
+        for (const QString& name : {QStringLiteral("/dev/ttyUSB7"), server}) {
+            typed->selectAll();
+            QTest::keyClicks(typed, name);
+            QTest::keyClick(typed, Qt::Key_Return);
+            QCOMPARE(bench.session.port().portName(), name);
+        }
+    }
+    QCOMPARE(ui::InstallerSettings().networkPorts(), QStringList{server});
+    test::WindowBench next;
+    QComboBox* list = next.window().commandColumn()->ComboBox1;
+    QVERIFY(list->findText(server) >= 0);
+    QCOMPARE(list->findText(QStringLiteral("/dev/ttyUSB7")), -1);
+    QCOMPARE(list->currentText(), QStringLiteral("/dev/ttySIM0"));  // the first of the machine's own
 }
 
 // Enter in an emptied field, or one holding no number, keeps the address in

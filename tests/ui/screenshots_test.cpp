@@ -43,7 +43,7 @@ void ScreenshotsTest::everyWindowRendered()
         {"main-numbers.png", {906, 503}}, {"main-codes.png", {906, 503}},     {"main-parameters.png", {906, 503}},
         {"main-journal.png", {906, 503}}, {"main-gprs.png", {906, 503}},      {"message.png", {329, 97}},
         {"busy.png", {351, 40}},         {"about.png", {294, 222}},           {"test.png", {528, 342}},
-        {"loop.png", {719, 484}},        {"compare.png", {860, 500}},
+        {"loop.png", {719, 484}},        {"compare.png", {860, 500}},         {"network-port.png", {330, 140}},
     };
     for (const auto& shot : expected) {
         const QImage image(QDir(out).filePath(QLatin1String(shot.file)));

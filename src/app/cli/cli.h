@@ -8,7 +8,7 @@
 #include "config/defaults.h"
 #include "config/settings_comparison.h"
 #include "link/panel_link.h"
-#include "link/serial_port.h"
+#include "link/named_port.h"
 #include "session/session.h"
 
 #include <QString>
@@ -24,6 +24,7 @@ enum Exit { kSuccess = 0, kFailed = 1, kUsage = 2 };
 struct Options {
     QString port;                       // --port NAME: first listed port when absent
     qint32 baud = 115200;               // --baud N
+    int netTimeoutMs = link::kDefaultNetworkAllowanceMs;  // --net-timeout MS: a network port's allowance
     QString deviceAddress = QStringLiteral("00");  // --address DDD, as the frame carries it
     bool addressGiven = false;          // --address was on the line
     QString out;                        // --out FILE
@@ -47,7 +48,7 @@ public:
     const QStringList& args() const { return args_; }
     session::Session& session() { return session_; }
     link::PanelLink& link() { return session_.link(); }
-    link::SerialPort& port() { return port_; }
+    link::NamedPort& port() { return port_; }
     // What the panel sequences show goes to standard error.
     CliView& view() { return view_; }
 
@@ -63,7 +64,7 @@ public:
 private:
     Options options_;
     QStringList args_;
-    link::SerialPort port_;
+    link::NamedPort port_;
     session::Session session_{port_};
     QTextStream out_;
     QTextStream err_;

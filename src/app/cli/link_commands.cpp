@@ -11,12 +11,20 @@ namespace nodra::cli {
 
 namespace {
 
+// "ERR", and over the network why (the connection lost, no answer).
+void TellFailed(Context& context)
+{
+    context.err() << link::kFailed << Qt::endl;
+    if (const QString why = link::LineFailureText(context.port(), QString()); !why.isEmpty())
+        context.err() << why << Qt::endl;
+}
+
 // A read prints the reply's data; a failed exchange prints "ERR".
 int PrintRead(Context& context, const QString& reply)
 {
     context.port().close();
     if (reply == link::kFailed) {
-        context.err() << link::kFailed << Qt::endl;
+        TellFailed(context);
         return kFailed;
     }
     context.out() << base::EscapeControls(link::ReplyPayload(reply)) << Qt::endl;
@@ -27,7 +35,7 @@ int Acknowledged(Context& context, bool ok)
 {
     context.port().close();
     if (!ok) {
-        context.err() << link::kFailed << Qt::endl;
+        TellFailed(context);
         return kFailed;
     }
     return kSuccess;

@@ -69,7 +69,7 @@ nodra::base::HelpPage HelpPage()
                         QStringLiteral(NODRA_VERSION),
                         {}};
     page.section(QStringLiteral("SYNOPSIS"))
-        .literal(QStringLiteral("nodra-cli COMMAND [ARGS] [--port NAME] [--baud N] [--address DDD]"))
+        .literal(QStringLiteral("nodra-cli COMMAND [ARGS] [--port NAME] [--baud N] [--address DDD] [--net-timeout MS]"))
         .literal(QStringLiteral("nodra-cli --help | --man"));
     page.section(QStringLiteral("DESCRIPTION"))
         .paragraph(QStringLiteral(
@@ -89,8 +89,13 @@ nodra::base::HelpPage HelpPage()
                       QString::fromUtf8(command.meaning));
     page.section(QStringLiteral("OPTIONS"))
         .item(QStringLiteral("--port NAME"),
-              QStringLiteral("the serial port (/dev/ttyUSB0, a simulated panel's terminal); the first one listed "
-                             "when absent"))
+              QStringLiteral("the serial port (/dev/ttyUSB0, a simulated panel's terminal), or a panel behind a "
+                             "serial device server: tcp://HOST:PORT (raw, the speed set on the server) or "
+                             "rfc2217://HOST:PORT (the speed set through the connection); ?rts after the address "
+                             "sends the RTS changes around each frame; the first serial port listed when absent"))
+        .item(QStringLiteral("--net-timeout MS"),
+              QStringLiteral("on a network port, how long a reply is awaited beyond the line's own time, in "
+                             "milliseconds (3000 by default)"))
         .item(QStringLiteral("--baud N"),
               QStringLiteral("the line speed: 9600, 19200, 38400, 56000, 57600, 115200 (the default) or 256000"))
         .item(QStringLiteral("--address DDD"), QStringLiteral("the panel's address, decimal 000 (the default) to 254"))
@@ -116,7 +121,8 @@ nodra::base::HelpPage HelpPage()
         .literal(QStringLiteral("nodra-cli read --out site.cn2 --port /dev/ttyUSB0 --baud 57600 --address 7"))
         .literal(QStringLiteral("nodra-cli write site.cn2 --verify --port /dev/ttyUSB0"))
         .literal(QStringLiteral("nodra-cli diff site.cn2 --panel --port /dev/ttyUSB0"))
-        .literal(QStringLiteral("nodra-cli diff site.cn2 --defaults"));
+        .literal(QStringLiteral("nodra-cli diff site.cn2 --defaults"))
+        .literal(QStringLiteral("nodra-cli read --out site.cn2 --port rfc2217://192.168.1.50:2000"));
     page.section(QStringLiteral("SEE ALSO"))
         .paragraph(QStringLiteral("nodra-configurator(1); the installer's manual ZuvavIrudaz2.pdf (in Russian), in "
                                   "/usr/share/doc/nodra-configurator"));

@@ -8,6 +8,7 @@ namespace nodra::cli {
 Context::Context(const Options& options, QStringList args)
     : options_(options), args_(std::move(args)), out_(stdout), err_(stderr)
 {
+    port_.setNetworkAllowanceMs(options_.netTimeoutMs);
     // No communicator start-up file: the commands start from the tab's own values.
     session::Start(session_, QString(), view_);
     session_.link().setDeviceAddress(options_.deviceAddress);
@@ -100,7 +101,7 @@ CommandLine ParseCommandLine(const QStringList& arguments)
             continue;
         }
         static const QStringList withValue = {
-            QStringLiteral("--port"), QStringLiteral("--baud"), QStringLiteral("--address"),
+            QStringLiteral("--port"), QStringLiteral("--baud"), QStringLiteral("--address"), QStringLiteral("--net-timeout"),
             QStringLiteral("--out"), QStringLiteral("--csv"), QStringLiteral("--pdf"),
         };
         if (!withValue.contains(name)) {
@@ -123,6 +124,17 @@ CommandLine ParseCommandLine(const QStringList& arguments)
                 line.problem = QStringLiteral("скорость %1 не поддерживается (9600, 19200, 38400, 56000, "
                                               "57600, 115200, 256000)")
                                    .arg(value);
+                return line;
+            }
+        } else if (name == QLatin1String("--net-timeout")) {
+            bool ok = false;
+            line.options.netTimeoutMs = value.toInt(&ok);
+            if (!ok || line.options.netTimeoutMs < link::kMinNetworkAllowanceMs
+                || line.options.netTimeoutMs > link::kMaxNetworkAllowanceMs) {
+                line.problem = QStringLiteral("--net-timeout %1: нужно число миллисекунд от %2 до %3")
+                                   .arg(value)
+                                   .arg(link::kMinNetworkAllowanceMs)
+                                   .arg(link::kMaxNetworkAllowanceMs);
                 return line;
             }
         } else if (name == QLatin1String("--address")) {

@@ -1,0 +1,49 @@
+#pragma once
+// The port the installer names: a serial device (/dev/ttyUSB0, a simulated
+// panel's terminal) through the QSerialPort adapter, or a panel behind a
+// serial device server (tcp://HOST:PORT, rfc2217://HOST:PORT) through a
+// network port. The name's scheme chooses; the operations see one Port.
+
+#include "link/network_port.h"
+#include "link/serial_port.h"
+
+namespace nodra::link {
+
+class NamedPort final : public Port {
+public:
+    NamedPort();
+
+    // The network allowance, for network ports (kDefaultNetworkAllowanceMs).
+    void setNetworkAllowanceMs(int ms) override { network_.setAllowanceMs(ms); }
+    int networkAllowanceMs() const override { return network_.allowanceMs(); }
+    NetworkPort& network() { return network_; }
+
+    void open() override { active_->open(); }
+    void close() override { active_->close(); }
+    bool isOpen() const override { return active_->isOpen(); }
+    void setRts(bool on) override { active_->setRts(on); }
+    void write(const QByteArray& data) override { active_->write(data); }
+    QByteArray read(int limit) override { return active_->read(limit); }
+    void clearInput() override { active_->clearInput(); }
+    void settle(qint64 quietUs) override { active_->settle(quietUs); }
+    void setBaudRate(qint32 baud) override;
+    qint32 baudRate() const override { return active_->baudRate(); }
+    // Closes the port in use first when the name chooses the other kind.
+    void setPortName(const QString& name) override;
+    QString portName() const override { return active_->portName(); }
+    // The machine's serial ports; network ports are the installer's own to name.
+    QStringList listPorts() const override { return serial_.listPorts(); }
+    void wait(int ms) override { active_->wait(ms); }
+    qint64 clockUs() const override { return active_->clockUs(); }
+    bool isNetwork() const override { return active_->isNetwork(); }
+    bool setsLineSpeed() const override { return active_->setsLineSpeed(); }
+    qint64 useProbeAllowance(bool on) override { return active_->useProbeAllowance(on); }
+    LineFailure lastFailure() const override { return active_->lastFailure(); }
+
+private:
+    SerialPort serial_;
+    NetworkPort network_;
+    Port* active_;
+};
+
+}  // namespace nodra::link
