@@ -13,19 +13,21 @@ namespace nodra::cli {
 namespace {
 
 // A tab's name, then its lines indented two blanks for each caption above them.
+// Written out once at the end, not line by line: some 200 lines.
 void PrintSettingsWords(QTextStream& out, const QList<config::SettingLine>& lines)
 {
     QString tab;
     for (const config::SettingLine& line : lines) {
         if (line.tab != tab) {
             tab = line.tab;
-            out << tab << Qt::endl;
+            out << tab << '\n';
         }
         out << QString(2 * line.captions.size(), QLatin1Char(' ')) << line.captions.last();
         if (!line.value.isEmpty())
             out << QStringLiteral(": ") << line.value;
-        out << Qt::endl;
+        out << '\n';
     }
+    out.flush();
 }
 
 }  // namespace
