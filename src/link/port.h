@@ -44,6 +44,8 @@ double CharacterTimeUs(qint32 baud);
 // its whole line time (ReadRule), so slow speeds still fit their longest
 // replies and the time-out needs no margin for them.
 qint64 ReadTimeoutUs(int limit);
+// The same at a given speed, which does not change it.
+inline qint64 ReadTimeoutUs(int limit, qint32 /*baud*/) { return ReadTimeoutUs(limit); }
 // Total time-out of a write of this many characters.
 qint64 WriteTimeoutUs(int characters);
 
