@@ -1,27 +1,34 @@
 // The panel operations against the line's own limit: nodra-cli against
 // nodra-panel-sim, which runs the line at its speed in both directions
-// (--pace). Each figure is printed as a ratio to the limit measured in the
-// same run, beside its goal.
+// (--pace). Every figure is timed twice in each run: inside nodra-cli, from
+// the port's opening to the outcome (NODRA_TIMING), and with the process,
+// from its start to its end. The median of the runs is held against the
+// limit and every run is printed beside it, with the load average and the
+// file system of the port's lock folder at the end of the figure. The table
+// is Markdown, to go into the README as it stands.
 //
-//   bench_line BIN_DIR [NAME...]   NAME: read write journal search files network
+//   bench_line BIN_DIR [NAME...]   NAME: read write journal nopanel search files network
 
-#include "link/connection.h"
 #include "link/device_search.h"
 #include "link/port.h"
-#include "link/serial_port.h"
 #include "link/transactions.h"
 #include "ser2net_process.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sched.h>
+#include <unistd.h>
 
 using namespace nodra;
 
@@ -29,7 +36,47 @@ namespace {
 
 QString binDir;
 QTemporaryDir* work = nullptr;
-double processOverhead = 0;  // nodra-cli's own start and end, measured first
+QString lockFolder;  // where the port's lock files go, and on what file system
+
+// The simulated panel busy-waits out each character's time; where the
+// machine has two cores or more it runs on the last one and everything else
+// of the benchmark (nodra-cli with it) on the others, as taskset would.
+int simCore = -1;
+
+void KeepOffTheSimulatorsCore()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2)
+        return;
+    for (int cpu = CPU_SETSIZE - 1; cpu >= 0; --cpu)
+        if (CPU_ISSET(cpu, &allowed)) {
+            simCore = cpu;
+            break;
+        }
+    CPU_CLR(simCore, &allowed);
+    sched_setaffinity(0, sizeof allowed, &allowed);
+}
+
+QString LoadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+QString LockFolder()
+{
+    QProcess findmnt;
+    findmnt.start(QStringLiteral("findmnt"), {QStringLiteral("-n"), QStringLiteral("-o"), QStringLiteral("FSTYPE"),
+                                              QStringLiteral("-T"), QStringLiteral("/var/lock")});
+    findmnt.waitForFinished(10000);
+    const QString type = QString::fromLocal8Bit(findmnt.readAllStandardOutput()).trimmed();
+    const QString folder = QFileInfo(QStringLiteral("/var/lock")).canonicalFilePath();
+    return QStringLiteral("%1 (%2)").arg(folder.isEmpty() ? QStringLiteral("/var/lock") : folder,
+                                         type.isEmpty() ? QStringLiteral("?") : type);
+}
 
 // A simulated panel on its own terminal, logging every frame.
 class Sim {
@@ -38,6 +85,15 @@ public:
         : log_(work->filePath(QStringLiteral("line-%1.log").arg(++count_)))
     {
         process_.setStandardErrorFile(QProcess::nullDevice());
+        if (simCore >= 0) {
+            const int core = simCore;
+            process_.setChildProcessModifier([core] {
+                cpu_set_t only;
+                CPU_ZERO(&only);
+                CPU_SET(core, &only);
+                sched_setaffinity(0, sizeof only, &only);
+            });
+        }
         process_.start(binDir + QStringLiteral("/nodra-panel-sim"),
                        QStringList{QStringLiteral("--pace"), QStringLiteral("--baud"), QString::number(baud),
                                    QStringLiteral("--log"), log_}
@@ -74,131 +130,200 @@ private:
     QString terminal_;
 };
 
-// Runs nodra-cli to its end; its wall time in seconds, or nothing when it
-// did not end with this status.
-std::optional<double> RunCli(const QStringList& arguments, int status = 0)
+// One run of nodra-cli: seconds with the process, and inside it from the
+// port's opening to the outcome (when it opened a port).
+struct Timed {
+    double withProcess = 0;
+    std::optional<double> inside;
+};
+
+// Runs nodra-cli to its end; nothing when it did not end with this status.
+std::optional<Timed> RunCli(const QStringList& arguments, int status = 0)
 {
     QProcess cli;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("NODRA_TIMING"), QStringLiteral("1"));
+    cli.setProcessEnvironment(environment);
     QElapsedTimer timer;
     timer.start();
     cli.start(binDir + QStringLiteral("/nodra-cli"), arguments);
     cli.waitForFinished(600000);
-    const double seconds = timer.nsecsElapsed() / 1e9;
+    Timed timed;
+    timed.withProcess = timer.nsecsElapsed() / 1e9;
+    const QByteArray err = cli.readAllStandardError();
     if (cli.exitStatus() != QProcess::NormalExit || cli.exitCode() != status) {
-        std::fprintf(stderr, "nodra-cli %s failed:\n%s", qPrintable(arguments.join(u' ')),
-                     cli.readAllStandardError().constData());
+        std::fprintf(stderr, "nodra-cli %s ended with %d:\n%s", qPrintable(arguments.join(u' ')), cli.exitCode(),
+                     err.constData());
         return std::nullopt;
     }
-    return seconds;
+    static const QRegularExpression timing(QStringLiteral("timing: (\\d+) us"));
+    if (const auto match = timing.match(QString::fromLocal8Bit(err)); match.hasMatch())
+        timed.inside = match.captured(1).toLongLong() / 1e6;
+    return timed;
 }
 
-// One line of the table; a goal of 0 is a figure for the record.
-void Row(const char* name, double seconds, double limitSeconds, const char* limit, double goal, const QString& note = {})
+double Median(QList<double> values)
 {
-    const double ratio = seconds / limitSeconds;
-    const QString verdict = goal <= 0 ? QStringLiteral("          ")
-        : QStringLiteral("%1 %2 %3").arg(ratio <= goal ? u"<=" : u"> ").arg(goal, 0, 'f', 2).arg(ratio <= goal ? u"met" : u"MISSED");
-    std::printf("%-40s %8.3f s  %-22s %8.3f s  %5.2f  %s%s\n", name, seconds, limit, limitSeconds, ratio,
-                qPrintable(verdict), qPrintable(note));
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+QString Runs(const QList<double>& values, int decimals)
+{
+    QStringList texts;
+    for (double v : values)
+        texts << QString::number(v, 'f', decimals);
+    return texts.join(QStringLiteral(", "));
+}
+
+// A figure: runs inside the process and with it, against one limit.
+struct Figure {
+    QString name;
+    QList<double> inside;
+    QList<double> withProcess;
+    double limit = 0;
+    QString limitText;
+    double goal = 0;  // 0: for the record
+    QString note;
+};
+
+void PrintHeader()
+{
+    std::printf("| benchmark | median inside (with the process) | runs inside, s | runs with the process, s | limit "
+                "| ratio inside (with the process) | goal | load average | lock folder |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+}
+
+void Print(const Figure& figure)
+{
+    const double inside = Median(figure.inside);
+    const double with = Median(figure.withProcess);
+    const double ratio = inside / figure.limit;
+    QString goal = QStringLiteral("for the record");
+    if (figure.goal > 0)
+        goal = QStringLiteral("≤ %1, %2").arg(figure.goal, 0, 'f', 2).arg(ratio <= figure.goal ? u"met" : u"MISSED");
+    if (!figure.note.isEmpty())
+        goal += QStringLiteral("; ") + figure.note;
+    std::printf("| %s | %.3f s (%.3f s) | %s | %s | %s %.3f s | %.2f (%.2f) | %s | %s | %s |\n",
+                qPrintable(figure.name), inside, with, qPrintable(Runs(figure.inside, 3)),
+                qPrintable(Runs(figure.withProcess, 3)), qPrintable(figure.limitText), figure.limit, ratio,
+                with / figure.limit, qPrintable(goal), qPrintable(LoadAverage()), qPrintable(lockFolder));
     std::fflush(stdout);
 }
 
-// Process start and end of nodra-cli alone, to tell it apart from the line.
-double ProcessOverhead()
-{
-    double best = 1e9;
-    for (int i = 0; i < 5; ++i)
-        if (const auto s = RunCli({QStringLiteral("defaults"), QStringLiteral("--out"), work->filePath("o.cn2")}))
-            best = std::min(best, *s);
-    return best;
-}
+constexpr int kRuns = 5;            // each line figure, the search aside
+constexpr int kSearchRuns = 3;      // the search takes 37 s a run
+constexpr double kLineGoal = 1.15;  // read-all, write-all, journal: inside / wire
+constexpr double kFloorGoal = 1.05;  // no panel: inside / the tries' time-outs; the search likewise
 
-constexpr int kRuns = 3;              // read-all, write-all, journal: the best of these
-constexpr double kLineGoal = 1.15;    // read-all, write-all, journal: wall / wire
-constexpr double kSearchGoal = 1.10;  // search: wall / (1785 probe time-outs)
-
-// The operation's wall time less nodra-cli's own start and end; nothing when it failed.
-std::optional<double> LineOperation(const char* name, const QStringList& command, qint32 baud,
-                                    const QStringList& faults = {}, std::optional<double> clean = {})
+// Runs a panel operation against a fresh simulated panel each time. The
+// limit is the wire time (the characters both ways, from the simulator's
+// log), unless `limit` gives one. Nothing when a run failed.
+std::optional<Figure> LineFigure(const QString& name, const QStringList& command, qint32 baud,
+                                 const QStringList& faults, int status = 0, int runs = kRuns)
 {
-    // The best of a few runs: the machine is shared, and what is measured is the line.
-    std::optional<double> seconds;
-    double wire = 0;
-    for (int run = 0; run < kRuns; ++run) {
+    Figure figure;
+    figure.name = name;
+    QList<double> wire;
+    for (int run = 0; run < runs; ++run) {
         Sim sim(baud, faults);
         const auto once = RunCli(command + QStringList{QStringLiteral("--port"), sim.terminal(),
-                                                       QStringLiteral("--baud"), QString::number(baud)});
-        if (!once)
+                                                       QStringLiteral("--baud"), QString::number(baud)},
+                                 status);
+        if (!once || !once->inside)
             return std::nullopt;
-        if (!seconds || *once < *seconds) {
-            seconds = once;
-            wire = sim.lineCharacters() * double(link::kBitsPerCharacter) / baud;
-        }
+        figure.inside << *once->inside;
+        figure.withProcess << once->withProcess;
+        wire << sim.lineCharacters() * double(link::kBitsPerCharacter) / baud;
     }
-    const double operation = *seconds - processOverhead;
-    const QString withProcess = QStringLiteral("  (with the process: %1)").arg(*seconds / wire, 0, 'f', 2);
-    if (clean)
-        Row(name, operation, wire, "wire time", 0,
-            QStringLiteral("  (the late reply costs %1 s)").arg(operation - *clean, 0, 'f', 3));
-    else
-        Row(name, operation, wire, "wire time", kLineGoal, withProcess);
-    return operation;
+    figure.limit = Median(wire);
+    figure.limitText = QStringLiteral("wire");
+    figure.goal = kLineGoal;
+    return figure;
 }
 
-void ReadAndWrite()
+void ReadAndWrite(bool read, bool write)
 {
     const QString out = work->filePath(QStringLiteral("read.cn2"));
     const QString site = work->filePath(QStringLiteral("site.cn2"));
     RunCli({QStringLiteral("defaults"), QStringLiteral("--out"), site});
-    // The 20th request is answered after its read has given up, even at
-    // 9600: one retry and the settling around it.
+    // The 20th request is answered 150 ms late, after its read has given up
+    // even at 9600: the second try takes the panel's prompt reply to it, and
+    // the line settles before the next request.
     const QStringList late = {QStringLiteral("--late"), QStringLiteral("20:150")};
     for (qint32 baud : {115200, 9600}) {
-        const QStringList read = {QStringLiteral("read"), QStringLiteral("--out"), out};
-        const QStringList write = {QStringLiteral("write"), site};
-        const auto readClean = LineOperation(qPrintable(QStringLiteral("read-all at %1").arg(baud)), read, baud);
-        const auto writeClean = LineOperation(qPrintable(QStringLiteral("write-all at %1").arg(baud)), write, baud);
-        if (readClean)
-            LineOperation(qPrintable(QStringLiteral("read-all at %1, one late reply").arg(baud)), read, baud, late,
-                          readClean);
-        if (writeClean)
-            LineOperation(qPrintable(QStringLiteral("write-all at %1, one late reply").arg(baud)), write, baud, late,
-                          writeClean);
+        const QStringList readAll = {QStringLiteral("read"), QStringLiteral("--out"), out};
+        const QStringList writeAll = {QStringLiteral("write"), site};
+        for (const auto& [on, words, command] : {std::tuple{read, QStringLiteral("read-all"), readAll},
+                                                  std::tuple{write, QStringLiteral("write-all"), writeAll}}) {
+            if (!on)
+                continue;
+            const auto clean = LineFigure(QStringLiteral("%1 at %2").arg(words).arg(baud), command, baud, {});
+            if (!clean)
+                continue;
+            Print(*clean);
+            if (auto delayed = LineFigure(QStringLiteral("%1 at %2, one reply 150 ms late").arg(words).arg(baud),
+                                          command, baud, late)) {
+                delayed->goal = 0;
+                delayed->note = QStringLiteral("the late reply costs %1 s")
+                                    .arg(Median(delayed->inside) - Median(clean->inside), 0, 'f', 3);
+                Print(*delayed);
+            }
+        }
     }
 }
 
 void Journal()
 {
     for (qint32 baud : {115200, 9600})
-        LineOperation(qPrintable(QStringLiteral("journal read at %1").arg(baud)), {QStringLiteral("journal")}, baud);
+        if (const auto figure = LineFigure(QStringLiteral("journal read at %1").arg(baud), {QStringLiteral("journal")},
+                                           baud, {}))
+            Print(*figure);
 }
 
-// A line with no panel: every one of the 1785 probes waits out its time-out.
+// A wrong port, address or speed: the first request draws nothing, and the
+// operation fails after three tries, held against their three time-outs.
+void NoPanel()
+{
+    const QString site = work->filePath(QStringLiteral("site.cn2"));
+    RunCli({QStringLiteral("defaults"), QStringLiteral("--out"), site});
+    const QStringList silent = {QStringLiteral("--no-answer")};
+    const struct {
+        QString name;
+        QStringList command;
+        int limit;
+    } operations[] = {
+        {QStringLiteral("read-all, no panel"), {QStringLiteral("read"), QStringLiteral("--out"), work->filePath("n.cn2")},
+         link::kReadEepromLimit},
+        {QStringLiteral("write-all, no panel"), {QStringLiteral("write"), site}, link::kWriteLimit},
+        {QStringLiteral("journal read, no panel"), {QStringLiteral("journal")}, link::kRamPointerLimit},
+    };
+    for (const auto& operation : operations) {
+        auto figure = LineFigure(operation.name, operation.command, 115200, silent, 1);
+        if (!figure)
+            continue;
+        figure->limit = link::kTries * link::ReadTimeoutUs(operation.limit) / 1e6;
+        figure->limitText = QStringLiteral("3 read time-outs");
+        figure->goal = kFloorGoal;
+        Print(*figure);
+    }
+}
+
+// A line with no panel: every one of the 1785 probes waits out its time-out
+// of 21 ms.
 void Search()
 {
-    double limit = 0;
-    for (qint32 baud : link::kBauds)
-        limit += link::kSearchAddresses * link::ReadTimeoutUs(link::kProbeLimit, baud) / 1e6;
-    Sim sim(115200, {QStringLiteral("--no-answer")});
-    // What closing and opening the port at each new speed costs by itself.
-    link::SerialPort port;
-    port.setPortName(sim.terminal());
-    QElapsedTimer timer;
-    timer.start();
-    for (int a = 0; a < link::kSearchAddresses; ++a)
-        for (qint32 baud : link::kBauds) {
-            port.close();
-            port.setBaudRate(baud);
-            port.open();
-        }
-    port.close();
-    const double reopening = timer.nsecsElapsed() / 1e9;
-    // Nothing is found: the search ends with status 1.
-    const auto seconds = RunCli({QStringLiteral("search"), QStringLiteral("--port"), sim.terminal()}, 1);
-    if (!seconds)
+    auto figure = LineFigure(QStringLiteral("search, no panel"), {QStringLiteral("search")}, 115200,
+                             {QStringLiteral("--no-answer")}, 1, kSearchRuns);
+    if (!figure)
         return;
-    Row("search, no panel", *seconds - processOverhead, limit, "1785 probe time-outs", kSearchGoal,
-        QStringLiteral("  (closing and reopening the port 1785 times alone: %1 s)").arg(reopening, 0, 'f', 3));
+    figure->limit = link::kSearchProbes * link::ReadTimeoutUs(link::kProbeLimit) / 1e6;
+    figure->limitText = QStringLiteral("1785 × 21 ms");
+    figure->goal = kFloorGoal;
+    Print(*figure);
 }
 
 // Behind ser2net on the loopback, raw and RFC 2217, as a ratio to the
@@ -206,12 +331,13 @@ void Search()
 // port add to an operation.
 constexpr double kNetworkGoal = 1.3;
 
-// The best of kRuns of a command against a fresh paced simulator, reached
-// through the port `via` makes of it (empty: no panel could be reached).
-std::optional<double> BestThrough(const QStringList& command, qint32 baud,
-                                  const std::function<QString(const QString& terminal, test::Ser2netProcess*&)>& via)
+// Runs of a command against a fresh paced simulator, reached through the
+// port `via` makes of it; nothing when no panel could be reached.
+std::optional<Figure> Through(const QString& name, const QStringList& command, qint32 baud,
+                              const std::function<QString(const QString& terminal, test::Ser2netProcess*&)>& via)
 {
-    std::optional<double> best;
+    Figure figure;
+    figure.name = name;
     for (int run = 0; run < kRuns; ++run) {
         Sim sim(baud, {});
         test::Ser2netProcess* server = nullptr;
@@ -221,12 +347,12 @@ std::optional<double> BestThrough(const QStringList& command, qint32 baud,
             return std::nullopt;
         const auto once = RunCli(command + QStringList{QStringLiteral("--port"), port, QStringLiteral("--baud"),
                                                        QString::number(baud)});
-        if (!once)
+        if (!once || !once->inside)
             return std::nullopt;
-        if (!best || *once < *best)
-            best = once;
+        figure.inside << *once->inside;
+        figure.withProcess << once->withProcess;
     }
-    return *best - processOverhead;
+    return figure;
 }
 
 void Network()
@@ -249,36 +375,68 @@ void Network()
         {"write-all", {QStringLiteral("write"), site}},
     };
     for (const auto& [name, command] : operations) {
-        const auto local = BestThrough(command, baud, direct);
+        const auto local = Through(QLatin1String(name), command, baud, direct);
         if (!local)
             continue;
         for (const bool rfc2217 : {false, true}) {
-            const auto networked = BestThrough(command, baud, behind(rfc2217));
+            const QString over = rfc2217 ? QStringLiteral("RFC 2217") : QStringLiteral("raw TCP");
+            auto networked = Through(QStringLiteral("%1 at %2 over %3").arg(QLatin1String(name)).arg(baud).arg(over),
+                                     command, baud, behind(rfc2217));
             if (!networked) {
-                std::printf("%s over %s: ser2net could not be used\n", name, rfc2217 ? "RFC 2217" : "raw TCP");
+                std::printf("%s over %s: ser2net could not be used\n", name, qPrintable(over));
                 continue;
             }
-            Row(qPrintable(QStringLiteral("%1 at %2 over %3").arg(QLatin1String(name)).arg(baud).arg(
-                    rfc2217 ? QStringLiteral("RFC 2217") : QStringLiteral("raw TCP"))),
-                *networked, *local, "direct serial", kNetworkGoal);
+            networked->limit = Median(local->inside);
+            networked->limitText = QStringLiteral("direct serial");
+            networked->goal = kNetworkGoal;
+            Print(*networked);
         }
     }
 }
 
-// Files only: for the record, against the process's own start and end.
+// Commands on files, with the process, against a program on Qt Core alone
+// that reads the same file.
 void Files()
 {
     const QString site = work->filePath(QStringLiteral("site.cn2"));
     RunCli({QStringLiteral("defaults"), QStringLiteral("--out"), site});
-    double show = 1e9, resave = 1e9;
-    for (int i = 0; i < 5; ++i) {
-        if (const auto s = RunCli({QStringLiteral("show"), site}))
-            show = std::min(show, *s);
-        if (const auto s = RunCli({QStringLiteral("resave"), site, QStringLiteral("--out"), work->filePath("r.cn2")}))
-            resave = std::min(resave, *s);
+    constexpr int kFileRuns = 9;
+    QList<double> reader;
+    for (int run = 0; run < kFileRuns; ++run) {
+        QProcess core;
+        QElapsedTimer timer;
+        timer.start();
+        core.start(binDir + QStringLiteral("/bench/bench_core_reader"), {site});
+        core.waitForFinished(60000);
+        reader << timer.nsecsElapsed() / 1e9;
     }
-    std::printf("%-40s %8.3f s  (best of 5)\n", "nodra-cli show", show);
-    std::printf("%-40s %8.3f s  (best of 5)\n", "nodra-cli resave", resave);
+    const double limit = Median(reader);
+    const struct {
+        QString name;
+        QStringList command;
+        int status;
+        double goal;
+    } commands[] = {
+        {QStringLiteral("nodra-cli show"), {QStringLiteral("show"), site}, 0, 2.0},
+        {QStringLiteral("nodra-cli resave"), {QStringLiteral("resave"), site, QStringLiteral("--out"), work->filePath("r.cn2")}, 0, 0},
+        {QStringLiteral("nodra-cli defaults"), {QStringLiteral("defaults"), QStringLiteral("--out"), work->filePath("d.cn2")}, 0, 0},
+        {QStringLiteral("nodra-cli diff of two files"), {QStringLiteral("diff"), site, site}, 0, 0},
+    };
+    for (const auto& command : commands) {
+        Figure figure;
+        figure.name = command.name;
+        for (int run = 0; run < kFileRuns; ++run) {
+            const auto once = RunCli(command.command, command.status);
+            if (!once)
+                return;
+            figure.withProcess << once->withProcess;
+        }
+        figure.inside = figure.withProcess;  // all of it is the process
+        figure.limit = limit;
+        figure.limitText = QStringLiteral("a Qt Core program reading it");
+        figure.goal = command.goal;
+        Print(figure);
+    }
 }
 
 }  // namespace
@@ -288,23 +446,28 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList names = app.arguments().mid(1);
     if (names.isEmpty()) {
-        std::fprintf(stderr, "usage: bench_line BIN_DIR [read write journal search files]\n");
+        std::fprintf(stderr, "usage: bench_line BIN_DIR [read write journal nopanel search files]\n");
         return 2;
     }
     binDir = names.takeFirst();
     if (names.isEmpty())
-        names = {QStringLiteral("read"), QStringLiteral("journal"), QStringLiteral("search"), QStringLiteral("files"),
-                 QStringLiteral("network")};
+        names = {QStringLiteral("read"),   QStringLiteral("write"), QStringLiteral("journal"), QStringLiteral("nopanel"),
+                 QStringLiteral("search"), QStringLiteral("files"), QStringLiteral("network")};
+    KeepOffTheSimulatorsCore();
+    lockFolder = LockFolder();
     QTemporaryDir dir;
     work = &dir;
-    processOverhead = ProcessOverhead();
-    std::printf("nodra-cli's own start and end (defaults, best of 5): %.3f s; taken off the line figures\n",
-                processOverhead);
-    std::printf("%-40s %10s  %-22s %10s  %5s  %s\n", "benchmark", "wall", "limit", "", "ratio", "goal");
-    if (names.contains(QStringLiteral("read")) || names.contains(QStringLiteral("write")))
-        ReadAndWrite();
+    std::printf("Line figures: nodra-cli against nodra-panel-sim --pace, %d runs each (the search %d); the "
+                "simulator %s.\n\n",
+                kRuns, kSearchRuns,
+                simCore >= 0 ? qPrintable(QStringLiteral("on core %1, everything else off it").arg(simCore))
+                             : "on the same core as the rest (one core only)");
+    PrintHeader();
+    ReadAndWrite(names.contains(QStringLiteral("read")), names.contains(QStringLiteral("write")));
     if (names.contains(QStringLiteral("journal")))
         Journal();
+    if (names.contains(QStringLiteral("nopanel")))
+        NoPanel();
     if (names.contains(QStringLiteral("search")))
         Search();
     if (names.contains(QStringLiteral("files")))

@@ -42,6 +42,7 @@ void SimPort::open()
     if (busy_)
         throw link::PortError(link::kPortBusy);
     open_ = true;
+    ++opens_;
     // What came while the port was closed is lost; a reply still on its way
     // arrives after the opening, as on a real line.
     dropArrived();

@@ -38,6 +38,8 @@ public:
     // Every frame written, in order; the number of exchanges the routines made.
     const QList<QByteArray>& written() const { return written_; }
     int rtsChanges() const { return rtsChanges_; }
+    // How many times the port was opened.
+    int opens() const { return opens_; }
 
     void open() override;
     void close() override;
@@ -74,6 +76,7 @@ private:
     bool open_ = false;
     bool unplugged_ = false;
     int rtsChanges_ = 0;
+    int opens_ = 0;
     std::deque<Arrival> input_;
     QList<QByteArray> written_;
 };

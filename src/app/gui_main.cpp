@@ -7,6 +7,7 @@
 #include "ui/look.h"
 #include "ui/plain_message.h"
 #include "ui/screenshots.h"
+#include "ui/window_support.h"
 
 #include <QTextStream>
 
@@ -41,6 +42,11 @@ int main(int argc, char** argv)
             QTextStream(stderr) << "nodra-configurator: cannot write " << path << Qt::endl;
         return failed.isEmpty() ? 0 : 1;
     }
+    // For the benchmarks: says when the window has become opaque.
+    if (qEnvironmentVariableIsSet("NODRA_TIMING"))
+        QObject::connect(&configurator.window().fade(), &ui::Fade::finished, [] {
+            QTextStream(stdout) << "opaque" << Qt::endl;
+        });
     configurator.window().show();
     return app.exec();
 }

@@ -24,14 +24,27 @@ const QString kCheckPort = QStringLiteral("Проверте порт подкл�
 // A reply may be a late one meant for the probe before, at another address
 // or speed: the panel counts as found only when, once the line has settled,
 // the same address and speed answer a second probe. A probe that draws
-// nothing leaves the line as it is: the port is closed and reopened before
-// the next one, which drops anything that came late.
+// nothing leaves the line as it is: the next probe's change of speed drops
+// what came late.
 bool AnswersTwice(PanelLink& link)
 {
-    if (!ProbePanel(link, AfterMiss::Reopen))
+    if (!ProbePanel(link, AfterMiss::DropInput))
         return false;
     link.port().settle(SettleTimeUs(kProbeLimit, link.port().baudRate()));
-    return ProbePanel(link, AfterMiss::Reopen);
+    return ProbePanel(link, AfterMiss::DropInput);
+}
+
+// The next speed on the port as it stands open (reopening it at every probe
+// would cost a lock file and the whole terminal set-up each time, and more
+// on a USB adapter); what came in at the old speed is dropped. DTR and RTS
+// stay up.
+// A port that failed under a probe (an adapter pulled out) ends the search.
+void ChangeSpeed(Port& port, qint32 baud)
+{
+    if (!port.isOpen())
+        throw PortError(kPortNotOpen);
+    port.setBaudRate(baud);
+    port.clearInput();
 }
 
 }  // namespace
@@ -127,10 +140,7 @@ SearchResult SearchDevice(PanelLink& link, OperationView& view)
                     continue;
                 link.setDeviceAddress(base::HexByte(a));
                 busy.setCaption(SearchCaption(a, i) + networkNote);
-                if (port.isOpen() && !port.isNetwork())
-                    port.close();
-                port.setBaudRate(kBauds[i]);
-                port.open();
+                ChangeSpeed(port, kBauds[i]);
                 ++result.data.probes;
                 if (AnswersTwice(link)) {
                     port.close();

@@ -27,7 +27,8 @@ using SearchResult = base::Result<DeviceFound>;
 
 // One probe of the search, at the link's address and speed on the open
 // port: true when a panel answers it. A probe that draws nothing lets the
-// line settle, unless the caller reopens the port before the next one.
+// line settle before the next request, unless the caller drops the late
+// input itself.
 bool ProbePanel(PanelLink& link, AfterMiss afterMiss = AfterMiss::Settle);
 
 // The busy window's caption while address `address` is tried at speed `baudIndex`.
@@ -37,7 +38,8 @@ QString SearchNetworkNote(qint64 allowanceUs);
 // The confirmation's line for a panel found there.
 QString SearchFoundText(int address, int baudIndex);
 
-// Searches the selected port. Afterwards the port is closed; the device
+// Searches the selected port, opened once: the speed changes on the open
+// port from probe to probe. Afterwards the port is closed; the device
 // address and the port speed are the ones found, or those in effect before.
 SearchResult SearchDevice(PanelLink& link, OperationView& view);
 

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace nodra::link {
 
@@ -62,6 +63,17 @@ public:
     // The frame of a command for the current device address.
     QString buildFrame(const QString& command, const QString& payload) const;
 
+    // A transaction that may have left a reply on its way (one that failed,
+    // or took a reply only after several tries) owes the line a quiet time;
+    // the next request pays what is left of it first (payQuiet), so that
+    // the late reply is never taken for that request's. An operation that
+    // ends there pays nothing.
+    void oweQuiet(qint64 quietUs);
+    // Before a request: lets the line settle for what is left of the debt.
+    // Throws PortError as Port::settle does.
+    void payQuiet();
+    bool owesQuiet() const { return quietUntilUs_.has_value(); }
+
 private:
     Port& port_;
     QString deviceAddress_ = QStringLiteral("00");
@@ -69,6 +81,7 @@ private:
     PartialWrite partialWrite_;
     bool operationRunning_ = false;
     std::function<void()> pump_;
+    std::optional<qint64> quietUntilUs_;  // on the port's clock
 };
 
 }  // namespace nodra::link

@@ -16,11 +16,9 @@ double CharacterTimeUs(qint32 baud)
     return baud > 0 ? kBitsPerCharacter * 1e6 / baud : 0.0;
 }
 
-qint64 ReadTimeoutUs(int limit, qint32 baud)
+qint64 ReadTimeoutUs(int limit)
 {
-    const qint64 nominal = qint64(limit) * kReadMsPerCharacter * 1000;
-    const auto onLine = qint64(std::ceil(limit * CharacterTimeUs(baud) * kLineTimeMargin));
-    return std::max(nominal, onLine) + kReadConstantMs * 1000;
+    return (qint64(std::max(limit, 0)) * kReadMsPerCharacter + kReadConstantMs) * 1000;
 }
 
 qint64 WriteTimeoutUs(int characters)
@@ -28,14 +26,14 @@ qint64 WriteTimeoutUs(int characters)
     return (qint64(characters) * kWriteMsPerCharacter + kWriteConstantMs) * 1000;
 }
 
-qint64 SettleTimeUs(int limit, qint32 baud)
+qint64 SettleTimeUs(int limit, [[maybe_unused]] qint32 baud)
 {
-    return std::max(kSettleMinimumUs, 2 * ReadTimeoutUs(limit, baud));
+    return std::max(kSettleMinimumUs, 2 * ReadTimeoutUs(limit));
 }
 
 ReadRule::ReadRule(int limit, qint32 baud, qint64 allowanceUs)
     : limit_(std::max(limit, 0)),
-      totalUs_(ReadTimeoutUs(limit_, baud) + std::max<qint64>(allowanceUs, 0)),
+      totalUs_(ReadTimeoutUs(limit_) + std::max<qint64>(allowanceUs, 0)),
       begunSpanUs_(qint64(std::ceil(limit_ * CharacterTimeUs(baud))) + kBegunReplyAllowanceUs)
 {
 }

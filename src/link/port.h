@@ -54,14 +54,17 @@ inline constexpr int kReadConstantMs = 1;        // ... plus this
 inline constexpr int kWriteMsPerCharacter = 1;   // total write time-out per character
 inline constexpr int kWriteConstantMs = 1;       // ... plus this
 inline constexpr int kBitsPerCharacter = 10;     // 8N1: start, eight data bits, stop
-// The read time-out never undercuts the time the limit needs on the line,
-// with a quarter of margin, so that slow speeds still fit their longest reply.
-inline constexpr double kLineTimeMargin = 1.25;
 
 // Microseconds one character takes on the line at this speed.
 double CharacterTimeUs(qint32 baud);
-// Total time-out of a read of up to `limit` characters at this speed.
-qint64 ReadTimeoutUs(int limit, qint32 baud);
+// Total time-out of a read of up to `limit` characters: 1 ms a character
+// plus 1 ms, to the microsecond (21 ms for the search's probe). Only the
+// reply's ":" has to come within it: a reply that has begun is awaited for
+// its whole line time (ReadRule), so slow speeds still fit their longest
+// replies and the time-out needs no margin for them.
+qint64 ReadTimeoutUs(int limit);
+// The same at a given speed, which does not change it.
+inline qint64 ReadTimeoutUs(int limit, qint32 /*baud*/) { return ReadTimeoutUs(limit); }
 // Total time-out of a write of this many characters.
 qint64 WriteTimeoutUs(int characters);
 
@@ -144,11 +147,15 @@ public:
     virtual void write(const QByteArray& data) = 0;
     // Up to `limit` characters under ReadRule; possibly nothing.
     virtual QByteArray read(int limit) = 0;
-    // Drops whatever has arrived and not been read.
+    // Drops late input: whatever has arrived and not been read (a reply that
+    // came after its read gave up, characters received at another speed).
     virtual void clearInput() = 0;
     // Reads and drops input until nothing has arrived for `quietUs`, or
     // kSettleLimitFactor times that has passed. Throws PortError.
     virtual void settle(qint64 quietUs) = 0;
+    // On an open port the new speed applies at once, with the port kept open
+    // (DTR and RTS stay as they are); what came in at the old speed is left
+    // for clearInput to drop.
     virtual void setBaudRate(qint32 baud) = 0;
     virtual qint32 baudRate() const = 0;
     virtual void setPortName(const QString& name) = 0;

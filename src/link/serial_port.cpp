@@ -9,7 +9,9 @@
 
 #ifdef Q_OS_LINUX
 #include <linux/serial.h>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <ctime>
 #endif
 
 namespace nodra::link {
@@ -44,6 +46,8 @@ void SerialPort::open()
 {
     if (port_.isOpen())
         return;
+    if (firstOpenUs_ < 0)
+        firstOpenUs_ = clockUs();
     pending_.clear();
     // Qt takes the port's lock file before it looks for the device, so a
     // missing port that someone else is trying at the same moment would fail
@@ -151,16 +155,32 @@ QByteArray SerialPort::read(int limit)
     timer.start();
     ReadSteps steps;
     steps.arrived = [this] { return port_.readAll(); };
-    steps.wait = [this](qint64 us) {
-        if (port_.waitForReadyRead(int((us + 999) / 1000)))
-            return;
-        const auto error = port_.error();
-        if (error != QSerialPort::TimeoutError && error != QSerialPort::NoError)
-            fail();
-        port_.clearError();
-    };
+    steps.wait = [this](qint64 us) { waitForInput(us); };
     steps.nowUs = [&timer] { return timer.nsecsElapsed() / 1000; };
     return ReadUnderRule(rule, pending_, steps);
+}
+
+void SerialPort::waitForInput(qint64 us)
+{
+    int pullMs = int((us + 999) / 1000);
+#ifdef Q_OS_LINUX
+    // Qt waits in whole milliseconds, which would stretch every read that
+    // ends on its time-out (each probe of the search) by up to one; the
+    // descriptor is awaited to the microsecond here, and Qt then only takes
+    // in what has come.
+    pollfd watched{int(port_.handle()), POLLIN, 0};
+    const timespec span{time_t(us / 1000000), long(us % 1000000) * 1000};
+    const int ready = ::ppoll(&watched, 1, &span, nullptr);
+    if (ready == 0)
+        return;
+    pullMs = 0;
+#endif
+    if (port_.waitForReadyRead(pullMs))
+        return;
+    const auto error = port_.error();
+    if (error != QSerialPort::TimeoutError && error != QSerialPort::NoError)
+        fail();
+    port_.clearError();
 }
 
 void SerialPort::clearInput()

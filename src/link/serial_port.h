@@ -32,10 +32,15 @@ public:
     QStringList listPorts() const override;
     void wait(int ms) override;
     qint64 clockUs() const override { return clock_.nsecsElapsed() / 1000; }
+    // When the port was first opened, on clockUs (-1: never): the benchmarks
+    // time an operation from there to its outcome.
+    qint64 firstOpenUs() const { return firstOpenUs_; }
 
 private:
     // A port that failed under us (adapter unplugged) is closed once and reported.
     [[noreturn]] void fail();
+    // Waits up to `us` microseconds for input and takes in what came.
+    void waitForInput(qint64 us);
 
     QSerialPort port_;
     QString name_;
@@ -43,6 +48,7 @@ private:
     bool modemLines_ = true;
     QByteArray pending_;  // arrived but not yet taken by a read
     QElapsedTimer clock_;
+    qint64 firstOpenUs_ = -1;
 };
 
 }  // namespace nodra::link

@@ -39,50 +39,49 @@ bool Fits(const QString& reply, int dataBytes)
     return dataBytes == kAnyData || ReplyDataFits(reply, dataBytes);
 }
 
-// After a try without a valid reply, its reply may still be on its way: the
-// line is left until it has been quiet for the settle time, plus `spanUs`.
-void Settle(PanelLink& link, int limit, qint64 spanUs = 0)
+// The quiet time a transaction owes the line when its tries may have left a
+// reply on its way: the settle time of its read, plus the span of its tries
+// (the reply to the last try may follow the one that was taken).
+void OweQuiet(PanelLink& link, const Tries& tries, int limit)
 {
-    link.port().settle(SettleTimeUs(limit, link.port().baudRate()) + spanUs);
-}
-
-// A reply was taken: after a retried transaction the replies to its other
-// tries are dropped before anything else is sent.
-void SettleAfter(PanelLink& link, const Tries& tries, int limit)
-{
-    if (tries.count() > 1)
-        Settle(link, limit, tries.spanUs());
+    link.oweQuiet(SettleTimeUs(limit, link.port().baudRate()) + tries.spanUs());
 }
 
 // ReadEeprom, WriteEeprom, ReadRam: the reply frame, or empty on failure.
-// Port errors end the transaction as a failure.
+// The tries follow one another at once: a reply that comes late for one try
+// is a reply to the same request, and the next try takes it. Only once the
+// transaction is over does the line owe a quiet time, when a try went
+// without its reply. Port errors end the transaction as a failure.
 QString ThreeTries(PanelLink& link, const QString& request, int limit, int dataBytes)
 {
+    Tries tries(link.port());
     try {
-        for (Tries tries(link.port()); tries.count() < kTries;) {
+        while (tries.count() < kTries) {
             link.pump();
             if (link.cancelToken().isRequested()) {
                 link.cancelToken().clear();
-                return {};
+                break;
             }
             if (!link.port().isOpen())
-                return {};
+                break;
+            if (tries.count() == 0)
+                link.payQuiet();
             tries.sending();
             const QString reply = Exchange(link.port(), request, limit);
             if (CheckReplyFrame(reply, ChecksumCheck::Verify)) {
-                if (reply == request) {  // an echo is no reply, and no further try is made
-                    Settle(link, limit);
-                    return {};
-                }
+                if (reply == request)  // an echo is no reply, and no further try is made
+                    break;
                 if (Fits(reply, dataBytes)) {
-                    SettleAfter(link, tries, limit);
+                    if (tries.count() > 1)
+                        OweQuiet(link, tries, limit);
                     return reply;
                 }
             }
-            Settle(link, limit);
         }
     } catch (const PortError&) {
     }
+    if (tries.count() > 0)
+        OweQuiet(link, tries, limit);
     return {};
 }
 
@@ -90,10 +89,13 @@ QString ThreeTries(PanelLink& link, const QString& request, int limit, int dataB
 bool SingleTry(PanelLink& link, const QString& request)
 {
     link.pump();
+    link.payQuiet();
+    Tries tries(link.port());
+    tries.sending();
     const QString reply = Exchange(link.port(), request, kWriteLimit);
     if (CheckReply(reply, request, ChecksumCheck::Skip))
         return true;
-    Settle(link, kWriteLimit);
+    OweQuiet(link, tries, kWriteLimit);
     return false;
 }
 
@@ -127,11 +129,14 @@ QString ProbeRam(PanelLink& link, const QString& count, const QString& address, 
     try {
         if (!link.port().isOpen())
             return kFailed;
+        link.payQuiet();
+        Tries tries(link.port());
+        tries.sending();
         const QString reply = Exchange(link.port(), request, limit);
         if (CheckReply(reply, request, ChecksumCheck::Verify) && Fits(reply, DataBytes(count)))
             return reply;
         if (afterMiss == AfterMiss::Settle)
-            Settle(link, limit);
+            OweQuiet(link, tries, limit);
     } catch (const PortError&) {
     }
     return kFailed;
@@ -155,22 +160,27 @@ bool ResetDevice(PanelLink& link)
 bool RestartPanel(PanelLink& link)
 {
     const QString request = link.buildFrame(command::kRestart, QString());
+    Tries tries(link.port());
     try {
-        for (Tries tries(link.port()); tries.count() < kRestartTries;) {
+        while (tries.count() < kRestartTries) {
             if (!link.port().isOpen())
-                return false;
+                break;
+            if (tries.count() == 0)
+                link.payQuiet();
             tries.sending();
             const QString reply = Exchange(link.port(), request, kWriteLimit);
-            if (CheckReplyFrame(reply, ChecksumCheck::Verify) && reply != request) {
-                SettleAfter(link, tries, kWriteLimit);
+            if (CheckReplyFrame(reply, ChecksumCheck::Verify)) {
+                if (reply == request)
+                    break;  // an echo: no further try
+                if (tries.count() > 1)
+                    OweQuiet(link, tries, kWriteLimit);
                 return true;
             }
-            Settle(link, kWriteLimit);
-            if (reply == request)
-                return false;  // an echo: no further try
         }
     } catch (const PortError&) {
     }
+    if (tries.count() > 0)
+        OweQuiet(link, tries, kWriteLimit);
     return false;
 }
 

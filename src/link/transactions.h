@@ -14,10 +14,13 @@
 //   RestartPanel  08   6     never     no     yes    100   yes       caught: false
 //
 // A read's reply counts only when its data is exactly the bytes asked for, in
-// hex digits. After a try without a valid reply, and after a transaction that
-// needed more than one try, the line is left to settle (Port::settle) before
-// anything else is sent, so that a late reply is never taken for the reply to
-// another request. A clean exchange waits for nothing.
+// hex digits. The tries of one request follow one another without a pause: a
+// reply that comes late for one try is a reply to the same request, and the
+// next try takes it. A transaction that failed, or took its reply only after
+// several tries, may have left a reply on its way: the line is left to
+// settle (PanelLink::oweQuiet) before the next request goes out, so that the
+// late reply is never taken for another request's. A clean exchange waits
+// for nothing, and neither does an operation that ends after a failure.
 
 #include "link/panel_link.h"
 
@@ -50,11 +53,12 @@ inline const QString kResetSoundPayload = QStringLiteral("20");
 QString ReadEeprom(PanelLink& link, const QString& count, const QString& address);
 bool WriteEeprom(PanelLink& link, const QString& address, const QString& data);
 QString ReadRam(PanelLink& link, const QString& count, const QString& address, int limit);
-// What follows a probe that drew no valid reply: the line settles, unless the
-// caller closes and reopens the port before it sends again, which drops what
-// came late (a late reply after the reopening is then a reply to the next
-// probe, and the search asks twice before it believes one).
-enum class AfterMiss { Settle, Reopen };
+// What follows a probe that drew no valid reply: the line settles before the
+// next request, unless the caller drops the late input itself before it
+// sends again (the search, which changes the speed and drops what came in
+// at the old one; a late reply after that is a reply to the next probe, and
+// the search asks twice before it believes one).
+enum class AfterMiss { Settle, DropInput };
 QString ProbeRam(PanelLink& link, const QString& count, const QString& address, int limit,
                  AfterMiss afterMiss = AfterMiss::Settle);
 bool WriteRam(PanelLink& link, const QString& address, const QString& data);

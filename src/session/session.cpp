@@ -86,10 +86,10 @@ QString Session::confirmAddress(const QString& fieldText)
     return link::AddressFieldRule().afterLeaving(fieldText);
 }
 
-void Start(Session& session, const QString& programFolder, link::OperationView& view)
+void Start(Session& session, const QString& programFolder, link::OperationView& view, PortList portList)
 {
     gprs::LoadStartupCommunicatorSettings(programFolder, session.gprs_);
-    if (!session.refreshPorts())
+    if (portList == PortList::Listed && !session.refreshPorts())
         view.showMessage(link::MessageKind::Error, QString(), QStringLiteral("Com-порт не найден"));
     session.port_.setBaudRate(link::kDefaultBaud);
     session.link_.setDeviceAddress(QStringLiteral("00"));

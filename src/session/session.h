@@ -16,6 +16,10 @@
 
 namespace nodra::session {
 
+// Start-up lists the machine's ports; work on files alone skips that (a
+// walk of the system's devices).
+enum class PortList { Listed, Skipped };
+
 class Session {
 public:
     explicit Session(link::Port& port);
@@ -61,7 +65,7 @@ public:
     QString confirmAddress(const QString& fieldText);
 
 private:
-    friend void Start(Session&, const QString&, link::OperationView&);
+    friend void Start(Session&, const QString&, link::OperationView&, PortList);
 
     link::Port& port_;
     link::PanelLink link_;
@@ -77,6 +81,7 @@ private:
 // the link speed 115200, device address "00", the factory defaults decoded
 // into the start form with the start-up's own texts and selections. A port
 // list that cannot be had is told ("Com-порт не найден") and start-up goes on.
-void Start(Session& session, const QString& programFolder, link::OperationView& view);
+void Start(Session& session, const QString& programFolder, link::OperationView& view,
+           PortList portList = PortList::Listed);
 
 }  // namespace nodra::session

@@ -58,6 +58,7 @@ MainWindow::MainWindow(QWidget* parent)
       playTabSound_([sound = new TabSound(this)] { sound->play(); }),
       openDocument_([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
+    createdMs_ = fade_->nowMs();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kMainWindowCaption);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -163,7 +164,10 @@ void MainWindow::showEvent(QShowEvent* event)
     if (!shownOnce_) {
         shownOnce_ = true;
         CenterOver(this, nullptr);
-        fade_->start(0, kFadeIn);
+        // Counted from the window's creation: the start-up steps and the
+        // first paint of all the tabs' controls take part of the quarter
+        // second, and the window is opaque on time all the same.
+        fade_->start(0, kFadeIn, createdMs_);
     }
 }
 

@@ -89,6 +89,7 @@ private:
     std::function<void()> playTabSound_;
     DocumentOpener openDocument_;
     bool shownOnce_ = false;
+    qint64 createdMs_ = 0;  // on the fade's clock
     bool leaving_ = false;
     bool ended_ = false;
 };

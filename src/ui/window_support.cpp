@@ -1,7 +1,9 @@
 #include "ui/window_support.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <algorithm>
+#include <memory>
 #include <QScreen>
 #include <QWidget>
 
@@ -44,13 +46,25 @@ void SetOpacityLevel(QWidget* window, int level)
 
 Fade::Fade(QWidget* window, bool animated) : QObject(window), window_(window), animated_(animated)
 {
+    timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &Fade::tick);
+    auto elapsed = std::make_shared<QElapsedTimer>();
+    elapsed->start();
+    clock_ = [elapsed] { return elapsed->elapsed(); };
 }
 
 void Fade::start(int fromLevel, const FadeRamp& ramp)
 {
+    start(fromLevel, ramp, clock_());
+}
+
+void Fade::start(int fromLevel, const FadeRamp& ramp, qint64 sinceMs)
+{
     ramp_ = ramp;
     level_ = fromLevel;
+    fromLevel_ = fromLevel;
+    steps_ = 0;
+    startMs_ = sinceMs;
     if (!animated_) {
         land();
         return;
@@ -61,7 +75,9 @@ void Fade::start(int fromLevel, const FadeRamp& ramp)
 
 void Fade::tick()
 {
-    level_ += ramp_.step;
+    const qint64 dueSteps = ramp_.intervalMs > 0 ? (clock_() - startMs_) / ramp_.intervalMs : 0;
+    steps_ = int(std::clamp<qint64>(dueSteps, steps_ + 1, 1000));
+    level_ = fromLevel_ + steps_ * ramp_.step;
     const bool passed = ramp_.step > 0 ? level_ >= ramp_.limit : level_ <= ramp_.limit;
     if (passed) {
         land();

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <functional>
 
 class QWidget;
 
@@ -29,14 +30,27 @@ struct FadeRamp {
     int finalLevel;
 };
 
-// A window fading in or out on a timer. Where the platform has no opacity
-// the fade is skipped: it lands at once and says so.
+// A window fading in or out on a timer. The level follows the time since the
+// start, not the count of ticks: a tick held up (the first paint of a big
+// window takes longer than several ticks) catches up, so that the fade ends
+// on time. Each tick moves at least one step. Where the platform has no
+// opacity the fade is skipped: it lands at once and says so.
 class Fade : public QObject {
     Q_OBJECT
 public:
+    // Milliseconds since some fixed moment.
+    using Clock = std::function<qint64()>;
+
     explicit Fade(QWidget* window, bool animated = OpacitySupported());
 
+    // Tests step the time themselves.
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+
     void start(int fromLevel, const FadeRamp& ramp);
+    // The same, with the time counted from `sinceMs` on the fade's clock (the
+    // main window's fade-in counts from the window's creation).
+    void start(int fromLevel, const FadeRamp& ramp, qint64 sinceMs);
+    qint64 nowMs() const { return clock_(); }
     void stop() { timer_.stop(); }
     // One tick of the ramp; the timer calls it.
     void tick();
@@ -55,6 +69,10 @@ private:
     QTimer timer_;
     FadeRamp ramp_{0, 0, 0, 255};
     int level_ = 255;
+    int fromLevel_ = 255;
+    int steps_ = 0;  // taken since the start
+    qint64 startMs_ = 0;
+    Clock clock_;
 };
 
 }  // namespace nodra::ui

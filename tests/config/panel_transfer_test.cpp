@@ -221,12 +221,12 @@ void PanelTransferTest::readAllFailures_data()
         << Setup([](test::PanelBench& b) { b.panel.faults().readDataDelta = 1; }) << Outcome::Failed << 3 << noReply;
     QTest::newRow("every reply one byte short")
         << Setup([](test::PanelBench& b) { b.panel.faults().readDataDelta = -1; }) << Outcome::Failed << 3 << noReply;
-    // Each late reply comes after its try has given up and is dropped while
-    // the line settles; none is stored as the next unit's data.
-    QTest::newRow("replies 100 ms late from the sixth request on")
+    // Each late reply comes after all three tries of its request have given
+    // up; none is stored as the next unit's data.
+    QTest::newRow("replies 300 ms late from the sixth request on")
         << Setup([](test::PanelBench& b) {
                b.panel.faults().delayFrom = 6;
-               b.panel.faults().delayMs = 100;
+               b.panel.faults().delayMs = 300;
            })
         << Outcome::Failed << 8 << noReply;
     QTest::newRow("port missing: with the port's text") << Setup([](test::PanelBench& b) { b.port.setPresent(false); })
@@ -301,12 +301,17 @@ void PanelTransferTest::readAllOnAFaultyLine_data()
         });
     };
     QTest::newRow("50 ms late: within the read time-out") << lateFrom(1, 50) << Outcome::Succeeded;
-    QTest::newRow("100 ms late from the sixth request on") << lateFrom(6, 100) << Outcome::Failed;
-    // The reply to the first try comes during the second: slow, but every block right.
-    QTest::newRow("300 ms late from the sixth request on") << lateFrom(6, 300) << Outcome::Succeeded;
-    QTest::newRow("420 ms late from the first piece of the codes on") << lateFrom(36, 420) << Outcome::Succeeded;
+    // The tries follow one another at once: the reply to the first try comes
+    // during the second (or the third), which takes it: slow, but every
+    // block right, and the line settles before the next unit.
+    QTest::newRow("100 ms late from the sixth request on: taken at the second try")
+        << lateFrom(6, 100) << Outcome::Succeeded;
+    QTest::newRow("200 ms late from the first piece of the codes on: taken at the third try")
+        << lateFrom(36, 200) << Outcome::Succeeded;
+    // Later than the three tries' 246 ms: the unit fails, nothing shifted.
+    QTest::newRow("300 ms late from the sixth request on") << lateFrom(6, 300) << Outcome::Failed;
+    QTest::newRow("420 ms late from the first piece of the codes on") << lateFrom(36, 420) << Outcome::Failed;
     QTest::newRow("600 ms late from the sixth request on") << lateFrom(6, 600) << Outcome::Failed;
-    QTest::newRow("late from the first piece of the codes on") << lateFrom(36, 200) << Outcome::Failed;
     QTest::newRow("replies one byte longer") << LineFault([](sim::Faults& f) { f.readDataDelta = 1; })
                                              << Outcome::Failed;
     QTest::newRow("replies one byte short") << LineFault([](sim::Faults& f) { f.readDataDelta = -1; })

@@ -4,6 +4,7 @@
 #include "test_registry.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <vector>
@@ -23,6 +24,7 @@ private Q_SLOTS:
     void badUsage_data();
     void badUsage();
     void helpPage();
+    void commandsOnFilesLoadQtCoreAlone();
 };
 
 void CliTest::memoryCommands()
@@ -108,6 +110,29 @@ void CliTest::helpPage()
     const CliResult man = RunCli({u"show"_qs, u"--man"_qs});
     QCOMPARE(man.exitCode, 0);
     QVERIFY(man.out.startsWith(u".TH NODRA-CLI 1 "_qs));
+}
+
+// The commands on files start as fast as a program on Qt Core: neither the
+// widgets nor QtGui, the printer classes or SVG are loaded for them (the
+// printouts run in nodra-cli-print).
+void CliTest::commandsOnFilesLoadQtCoreAlone()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"site.cn2"_qs);
+    QCOMPARE(RunCli({u"defaults"_qs, u"--out"_qs, file}).exitCode, 0);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"LD_DEBUG"_qs, u"files"_qs);
+    const QList<QStringList> commands = {{u"show"_qs, file},
+                                         {u"resave"_qs, file, u"--out"_qs, dir.filePath(u"again.cn2"_qs)},
+                                         {u"defaults"_qs, u"--out"_qs, dir.filePath(u"d.cn2"_qs)},
+                                         {u"diff"_qs, file, file}};
+    for (const QStringList& command : commands) {
+        const CliResult run = RunCli(command, environment);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.contains(u"libQt6Core.so"_qs), qPrintable(command.first()));  // the loader did report
+        for (const QString& library : {u"libQt6Widgets"_qs, u"libQt6Gui"_qs, u"libQt6PrintSupport"_qs, u"libQt6Svg"_qs})
+            QVERIFY2(!run.err.contains(library), qPrintable(command.first() + u": "_qs + library));
+    }
 }
 
 NODRA_TEST(CliTest)

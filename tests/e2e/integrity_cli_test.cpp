@@ -149,9 +149,15 @@ void IntegrityCliTest::unansweredRestartExitsZero()
 void IntegrityCliTest::repliesThatDoNotFit_data()
 {
     QTest::addColumn<QStringList>("fault");
-    QTest::newRow("a byte too many") << QStringList{u"--extra-byte"_qs};
-    QTest::newRow("a byte too few") << QStringList{u"--missing-byte"_qs};
-    QTest::newRow("100 ms late from the sixth request on") << QStringList{u"--delay-from"_qs, u"6:100"_qs};
+    QTest::addColumn<bool>("read");  // whether read-all gets everything, right
+    QTest::newRow("a byte too many") << QStringList{u"--extra-byte"_qs} << false;
+    QTest::newRow("a byte too few") << QStringList{u"--missing-byte"_qs} << false;
+    // The reply to each first try comes during the second, which takes it:
+    // it is the same request's, and the file is the panel's settings.
+    QTest::newRow("100 ms late from the sixth request on: each reply taken at the second try")
+        << QStringList{u"--delay-from"_qs, u"6:100"_qs} << true;
+    // Later than all three tries' 243 ms.
+    QTest::newRow("300 ms late from the sixth request on") << QStringList{u"--delay-from"_qs, u"6:300"_qs} << false;
 }
 
 // Before, eeprom-read printed such replies with status 0 and read saved the
@@ -159,6 +165,7 @@ void IntegrityCliTest::repliesThatDoNotFit_data()
 void IntegrityCliTest::repliesThatDoNotFit()
 {
     QFETCH(QStringList, fault);
+    QFETCH(bool, read);
     SimProcess sim(fault);
     const QStringList at = {u"--port"_qs, sim.terminal()};
     if (!fault.contains(u"--delay-from"_qs)) {
@@ -167,9 +174,16 @@ void IntegrityCliTest::repliesThatDoNotFit()
         QCOMPARE(raw.out, QString());
         QCOMPARE(raw.err, u"ERR\n"_qs);
     }
-    const CliResult read = RunCli(at + QStringList{u"read"_qs, u"--out"_qs, path("site.cn2")});
-    QCOMPARE(read.exitCode, 1);
-    QVERIFY2(read.err.endsWith(u"Не удалось прочитать установки\nПроверте порт подключения\n"_qs), qPrintable(read.err));
+    const CliResult late = RunCli(at + QStringList{u"read"_qs, u"--out"_qs, path("site.cn2")});
+    if (read) {
+        QCOMPARE(late.exitCode, 0);
+        SimProcess clean;
+        QCOMPARE(RunCli({u"read"_qs, u"--out"_qs, path("clean.cn2"), u"--port"_qs, clean.terminal()}).exitCode, 0);
+        QCOMPARE(ReadFileBytes(path("site.cn2")), ReadFileBytes(path("clean.cn2")));
+        return;
+    }
+    QCOMPARE(late.exitCode, 1);
+    QVERIFY2(late.err.endsWith(u"Не удалось прочитать установки\nПроверте порт подключения\n"_qs), qPrintable(late.err));
     QVERIFY(!QFile::exists(path("site.cn2")));
 }
 

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void journalNewestFirstAndCleared();
     void clockSetThenGet();
     void searchFindsThePanel();
+    void searchOnTheOpenPortAtEachSpeed_data();
+    void searchOnTheOpenPortAtEachSpeed();
     void interruptStopsASearch();
     void serviceCommands();
     void failuresExitOne();
@@ -97,6 +99,34 @@ void OpsCliTest::searchFindsThePanel()
     const CliResult read = RunCli({u"journal"_qs, u"--port"_qs, sim.terminal(), u"--address"_qs, u"002"_qs,
                                    u"--baud"_qs, u"38400"_qs});
     QCOMPARE(read.exitCode, 0);
+}
+
+// The port stays open through the search and its speed changes there, probe
+// by probe; a panel paced at its own speed is found and confirmed by a
+// second probe. (At 9600 the reply's ":" comes some 16 ms into the probe's
+// 21 ms, after the request's own 14.6 ms on the line: how that fits is
+// shown on the virtual clock, not here, where a busy machine could delay
+// the simulated panel by more than the 5 ms left.)
+void OpsCliTest::searchOnTheOpenPortAtEachSpeed_data()
+{
+    QTest::addColumn<int>("address");
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<QString>("speedText");
+    QTest::newRow("000 at 19200, the second probe") << 0 << 19200 << u"19200  "_qs;
+    QTest::newRow("001 at 19200, after seven speeds") << 1 << 19200 << u"19200  "_qs;
+    QTest::newRow("001 at 256000, the 14th probe") << 1 << 256000 << u"256000 "_qs;
+    QTest::newRow("003 at 57600") << 3 << 57600 << u"57600  "_qs;
+}
+
+void OpsCliTest::searchOnTheOpenPortAtEachSpeed()
+{
+    QFETCH(int, address);
+    QFETCH(int, baud);
+    QFETCH(QString, speedText);
+    SimProcess sim({u"--pace"_qs, u"--address"_qs, QString::number(address), u"--baud"_qs, QString::number(baud)});
+    const CliResult found = RunCli({u"search"_qs, u"--port"_qs, sim.terminal()});
+    QCOMPARE(found.exitCode, 0);
+    QCOMPARE(found.out, u"Адрес прибора: %1, Скорость: %2\n"_qs.arg(address, 3, 10, QLatin1Char('0')).arg(speedText));
 }
 
 // Ctrl+C is the installer's "Отмена": the search ends at the next probe,

@@ -85,7 +85,8 @@ void DeviceSearchTest::found()
     QCOMPARE(result.data.addressIndex, panelAddress);
     QCOMPARE(result.data.baudIndex, baudIndex);
     QCOMPARE(result.data.probes, probes);
-    QCOMPARE(bench.frames(), probes + 1);
+    QCOMPARE(bench.frames(), probes + 1);  // the second probe confirms
+    QCOMPARE(bench.port.opens(), 1);       // the speed changes on the open port
     QCOMPARE(bench.link.deviceAddress(), QStringLiteral("%1").arg(panelAddress, 2, 16, QLatin1Char('0')).toUpper());
     QCOMPARE(bench.port.baudRate(), kBauds[baudIndex]);
     QVERIFY(!bench.port.isOpen());
@@ -196,13 +197,16 @@ void DeviceSearchTest::latePanelIsNeverReportedElsewhere_data()
     QTest::addColumn<int>("panelBaud");
     QTest::addColumn<int>("panelAddress");
     QTest::addColumn<bool>("found");
-    // 25 ms late at 9600 the reply begins within the probe's 27 ms and is read whole.
     for (int ms : {25, 40, 60, 80, 150, 400})
         for (int baud : {9600, 256000})
             for (int address : {5, 17})
-                QTest::addRow("%d ms late, %03d at %d", ms, address, baud)
-                    << ms << baud << address << (ms == 25 && baud == 9600);
+                QTest::addRow("%d ms late, %03d at %d", ms, address, baud) << ms << baud << address << false;
     QTest::newRow("3 ms late: still in time, found") << 3 << 9600 << 5 << true;
+    // The probe waits 21 ms from the end of its request: a ":" 19 ms late
+    // at 9600 comes at 20 ms and the reply is read whole; 21 ms late it
+    // comes at 22 ms, too late for every probe.
+    QTest::newRow("19 ms late at 9600: its \":\" within 21 ms, found") << 19 << 9600 << 5 << true;
+    QTest::newRow("21 ms late at 9600: not found") << 21 << 9600 << 5 << false;
 }
 
 // A reply that comes after its probe has given up reaches the line while
@@ -242,9 +246,10 @@ void DeviceSearchTest::noOtherOperationStartsMeanwhile()
     QCOMPARE(bench.view.messages.size(), 1);
 }
 
-// The port is closed and reopened before every probe, which drops a late
-// reply: a probe that draws nothing costs its own request and time-out and
-// no settling, so a search of an empty line takes 1785 probes' time.
+// The port is opened once and the speed changed on it before every probe,
+// which drops a late reply: a probe that draws nothing costs its own request
+// and time-out of 21 ms and no settling, so a search of an empty line takes
+// 1785 probes' time.
 void DeviceSearchTest::aMissWaitsOnlyForItsProbe()
 {
     test::PanelBench bench;
@@ -252,12 +257,14 @@ void DeviceSearchTest::aMissWaitsOnlyForItsProbe()
     qint64 probesUs = 0;
     for (qint32 baud : kBauds) {
         const qint64 requestUs = qint64(std::ceil(kProbeRequestLength * CharacterTimeUs(baud)));
-        probesUs += kSearchAddresses * (requestUs + ReadTimeoutUs(kProbeLimit, baud));
+        probesUs += kSearchAddresses * (requestUs + ReadTimeoutUs(kProbeLimit));
     }
     const qint64 startUs = bench.port.clock().nowUs();
     QCOMPARE(SearchDevice(bench.link, bench.view).outcome, nodra::base::Outcome::Failed);
     QCOMPARE(bench.frames(), kSearchProbes);
     QCOMPARE(bench.port.clock().nowUs() - startUs, probesUs);
+    QCOMPARE(bench.port.opens(), 1);
+    QVERIFY(!bench.port.isOpen());
 }
 
 NODRA_TEST(DeviceSearchTest)

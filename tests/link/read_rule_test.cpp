@@ -23,18 +23,20 @@ private Q_SLOTS:
     void busyReader();
 };
 
-// The total time-out is 1 ms per character plus 1 ms, but never less than the
-// characters need on the line with a quarter of margin.
+// The total time-out is 1 ms per character plus 1 ms at every speed, to the
+// microsecond: a read where nothing comes ends there. Only the ":" has to
+// come within it; a begun reply has its own line time (endOfRead).
 void ReadRuleTest::timeout_data()
 {
     QTest::addColumn<int>("limit");
     QTest::addColumn<int>("baud");
     QTest::addColumn<qint64>("expectedUs");
+    QTest::newRow("the search's probe at 9600: 21 ms") << 20 << 9600 << qint64(21000);
+    QTest::newRow("the probe at 256000") << 20 << 256000 << qint64(21000);
     QTest::newRow("80 at 115200: 1 ms per character") << 80 << 115200 << qint64(81000);
+    QTest::newRow("80 at 9600: no more") << 80 << 9600 << qint64(81000);
+    QTest::newRow("150 at 9600") << 150 << 9600 << qint64(151000);
     QTest::newRow("400 at 115200") << 400 << 115200 << qint64(401000);
-    QTest::newRow("80 at 9600: the line needs longer") << 80 << 9600 << qint64(105167);
-    QTest::newRow("150 at 9600") << 150 << 9600 << qint64(196313);
-    QTest::newRow("20 at 256000") << 20 << 256000 << qint64(21000);
 }
 
 void ReadRuleTest::timeout()
@@ -42,7 +44,9 @@ void ReadRuleTest::timeout()
     QFETCH(int, limit);
     QFETCH(int, baud);
     QFETCH(qint64, expectedUs);
-    QCOMPARE(ReadTimeoutUs(limit, baud), expectedUs);
+    QCOMPARE(ReadTimeoutUs(limit), expectedUs);
+    const ReadRule rule(limit, baud);
+    QCOMPARE(rule.deadlineUs(), expectedUs);
 }
 
 void ReadRuleTest::endOfRead_data()
@@ -70,7 +74,7 @@ void ReadRuleTest::endOfRead_data()
     QTest::newRow("a rest later than that is lost")
         << 20 << 115200 << QList<Arrival>{{":0000", 1000}, {"01C1;", 35000}} << QByteArray(":0000")
         << qint64(34737);
-    // The clock at 9600: its time-out is 42667 us, the begun wait 8 ms + 33334 us + 32 ms.
+    // The clock at 9600: its time-out is 33 ms, the begun wait 8 ms + 33334 us + 32 ms.
     QTest::newRow("clock at 9600 split 30 ms apart")
         << 32 << 9600 << QList<Arrival>{{":00000301", 8000}, {"0A1B2C45;", 47000}} << QByteArray(":000003010A1B2C45;")
         << qint64(73334);

@@ -20,6 +20,9 @@ struct Bench {
     int tries() const { return int(port.written().size()); }
 };
 
+// A read request of parameter memory (:000101013058;) on the line at 115200.
+constexpr qint64 kRequestUs = 1216;
+
 enum class Routine { ReadEeprom, WriteEeprom, ReadRam, ProbeRam, WriteRam, ResetSound, ResetDevice, Restart };
 
 // A reply frame with a sound checksum around this data.
@@ -65,8 +68,9 @@ private Q_SLOTS:
     void replyInTwoPiecesIsReadWhole_data();
     void replyInTwoPiecesIsReadWhole();
     void lateReplyIsNotTakenForTheNextRequest();
-    void onlyAFaultyTryWaitsForTheLine();
-    void retriedTransactionDropsTheOtherReplies();
+    void triesFollowOneAnother_data();
+    void triesFollowOneAnother();
+    void aFailedTransactionWaitsOnlyBeforeTheNextRequest();
     void slowLineFitsItsReadTimeout();
     void memoryRoundTrip();
     void restartMovesThePanel();
@@ -248,9 +252,55 @@ void TransactionsTest::lateReplyIsNotTakenForTheNextRequest()
              QStringLiteral("55"));
 }
 
-// A clean exchange takes its characters' time on the line and no more; a
-// try without a reply is followed by the settle time, every one of them.
-void TransactionsTest::onlyAFaultyTryWaitsForTheLine()
+// A panel that answers every request this late, on the virtual clock. The
+// tries of one request follow one another without a pause, so a reply late
+// for one try is taken by a later one: it is the same request's, and its
+// data is right. Whatever was left on its way is dropped before the next
+// request, which gets its own data and no one else's.
+void TransactionsTest::triesFollowOneAnother_data()
+{
+    QTest::addColumn<int>("lateMs");
+    QTest::addColumn<QString>("result");  // the first read's data, or ERR
+    QTest::addColumn<int>("tries");
+    QTest::newRow("a clean line: one try") << 0 << "AA" << 1;
+    QTest::newRow("70 ms late: still in the first try's 81 ms") << 70 << "AA" << 1;
+    QTest::newRow("100 ms late: the reply to try 1 taken at try 2") << 100 << "AA" << 2;
+    QTest::newRow("200 ms late: the reply to try 1 taken at try 3") << 200 << "AA" << 3;
+    QTest::newRow("300 ms late: after all three tries, ERR") << 300 << "ERR" << 3;
+}
+
+void TransactionsTest::triesFollowOneAnother()
+{
+    QFETCH(int, lateMs);
+    QFETCH(QString, result);
+    QFETCH(int, tries);
+    Bench bench;
+    bench.panel.memory().writeHex(sim::Area::Eeprom, 0x0130, QStringLiteral("AA"));
+    bench.panel.memory().writeHex(sim::Area::Eeprom, 0x0140, QStringLiteral("BB"));
+    bench.panel.faults().delayMs = lateMs;
+    const qint64 tryUs = kRequestUs + ReadTimeoutUs(kReadEepromLimit);
+    const qint64 startUs = bench.port.clock().nowUs();
+    const QString reply = ReadEeprom(bench.link, QStringLiteral("01"), QStringLiteral("0130"));
+    const qint64 tookUs = bench.port.clock().nowUs() - startUs;
+    QCOMPARE(reply == kFailed ? reply : ReplyPayload(reply), result);
+    QCOMPARE(bench.tries(), tries);
+    // No pause between the tries: a failed transaction takes its three tries' time exactly.
+    if (reply == kFailed)
+        QCOMPARE(tookUs, kTries * tryUs);
+    else
+        QVERIFY2(tookUs <= tries * tryUs, qPrintable(QString::number(tookUs)));
+    QCOMPARE(bench.link.owesQuiet(), tries > 1);
+
+    bench.panel.faults().delayMs = 0;
+    QCOMPARE(ReplyPayload(ReadEeprom(bench.link, QStringLiteral("01"), QStringLiteral("0140"))), QStringLiteral("BB"));
+    QCOMPARE(bench.tries(), tries + 1);
+    QVERIFY(!bench.link.owesQuiet());
+}
+
+// A transaction that failed makes the next request wait for the line to
+// settle, not the operation that ends there; a clean exchange takes its
+// characters' time on the line and no more.
+void TransactionsTest::aFailedTransactionWaitsOnlyBeforeTheNextRequest()
 {
     Bench bench;
     qint64 before = bench.port.clock().nowUs();
@@ -260,28 +310,31 @@ void TransactionsTest::onlyAFaultyTryWaitsForTheLine()
     bench.panel.faults().noAnswer = true;
     before = bench.port.clock().nowUs();
     QCOMPARE(ReadEeprom(bench.link, QStringLiteral("04"), QStringLiteral("0062")), kFailed);
-    const qint64 tryUs = ReadTimeoutUs(kReadEepromLimit, 115200) + SettleTimeUs(kReadEepromLimit, 115200);
-    QVERIFY(bench.port.clock().nowUs() - before >= kTries * tryUs);
+    const qint64 tryUs = kRequestUs + ReadTimeoutUs(kReadEepromLimit);
+    QCOMPARE(bench.port.clock().nowUs() - before, kTries * tryUs);
+    QVERIFY(bench.link.owesQuiet());
+
+    // The next request first lets the line settle: the settle time of the
+    // failed read plus the span of its tries.
+    bench.panel.faults().noAnswer = false;
+    before = bench.port.clock().nowUs();
+    QVERIFY(ReadEeprom(bench.link, QStringLiteral("04"), QStringLiteral("0062")) != kFailed);
+    const qint64 quietUs = SettleTimeUs(kReadEepromLimit, 115200) + (kTries - 1) * tryUs;
+    QVERIFY(bench.port.clock().nowUs() - before >= quietUs);
+    QVERIFY(bench.port.clock().nowUs() - before < quietUs + 5000);
+
+    // Time that has passed meanwhile counts towards the quiet.
+    bench.panel.faults().noAnswer = true;
+    QCOMPARE(WriteRam(bench.link, QStringLiteral("0040"), QStringLiteral("01")), false);
+    bench.panel.faults().noAnswer = false;
+    bench.port.clock().advanceUs(SettleTimeUs(kWriteLimit, 115200));
+    before = bench.port.clock().nowUs();
+    QVERIFY(ReadEeprom(bench.link, QStringLiteral("04"), QStringLiteral("0062")) != kFailed);
+    QVERIFY(bench.port.clock().nowUs() - before < 5000);
+
     // The shortest reads settle at least 50 ms.
     QCOMPARE(SettleTimeUs(kProbeLimit, 256000), kSettleMinimumUs);
-    QCOMPARE(SettleTimeUs(kRamBlockLimit, 115200), 2 * ReadTimeoutUs(kRamBlockLimit, 115200));
-}
-
-// A panel 300 ms behind: the reply to the first try arrives during the
-// second and is taken (it is the same request's), and the reply to the
-// second, still on its way, is dropped before the next request, which then
-// gets its own data and no one else's.
-void TransactionsTest::retriedTransactionDropsTheOtherReplies()
-{
-    Bench bench;
-    bench.panel.memory().writeHex(sim::Area::Eeprom, 0x0130, QStringLiteral("AA"));
-    bench.panel.memory().writeHex(sim::Area::Eeprom, 0x0140, QStringLiteral("BB"));
-    bench.panel.faults().delayMs = 300;
-    QCOMPARE(ReplyPayload(ReadEeprom(bench.link, QStringLiteral("01"), QStringLiteral("0130"))), QStringLiteral("AA"));
-    QCOMPARE(bench.tries(), 2);
-    bench.panel.faults().delayMs = 0;
-    QCOMPARE(ReplyPayload(ReadEeprom(bench.link, QStringLiteral("01"), QStringLiteral("0140"))), QStringLiteral("BB"));
-    QCOMPARE(bench.tries(), 3);
+    QCOMPARE(SettleTimeUs(kRamBlockLimit, 115200), 2 * ReadTimeoutUs(kRamBlockLimit));
 }
 
 // At 9600 a 32-byte reply (74 characters) takes 77 ms on the line; with the

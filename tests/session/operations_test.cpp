@@ -123,6 +123,7 @@ private Q_SLOTS:
     void failureIsToldOnce_data();
     void failureIsToldOnce();
     void cancelledOperationEndsOnce();
+    void startUpOnFilesListsNoPorts();
     void factoryPanelReadsAsCleanTexts();
 };
 
@@ -197,4 +198,27 @@ void OperationsTest::factoryPanelReadsAsCleanTexts()
 }
 
 NODRA_TEST(OperationsTest)
+// Start-up lists the machine's ports and takes the first; work on files
+// alone (nodra-cli show, resave, defaults, diff of files) skips the list and
+// starts from the same defaults all the same.
+void OperationsTest::startUpOnFilesListsNoPorts()
+{
+    const QStringList ports = {QStringLiteral("/dev/ttyUSB1"), QStringLiteral("/dev/ttyUSB0")};
+    test::PanelBench listed;
+    listed.port.setAvailablePorts(ports);
+    session::Start(listed.session, QString(), listed.view);
+    QCOMPARE(listed.session.ports(), QStringList({QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyUSB1")}));
+    QCOMPARE(listed.port.portName(), QStringLiteral("/dev/ttyUSB0"));
+
+    test::PanelBench onFiles;
+    onFiles.port.setAvailablePorts(ports);
+    onFiles.port.setPortName(QString());
+    session::Start(onFiles.session, QString(), onFiles.view, session::PortList::Skipped);
+    QVERIFY(onFiles.session.ports().isEmpty());
+    QCOMPARE(onFiles.port.portName(), QString());
+    QVERIFY(onFiles.view.messages.isEmpty());
+    QCOMPARE(onFiles.session.startForm(), listed.session.startForm());
+    QCOMPARE(onFiles.link.deviceAddress(), listed.link.deviceAddress());
+}
+
 #include "operations_test.moc"

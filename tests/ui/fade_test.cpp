@@ -15,6 +15,8 @@ class FadeTest : public QObject {
 private Q_SLOTS:
     void ramps_data();
     void ramps();
+    void heldUpTicksCatchUp_data();
+    void heldUpTicksCatchUp();
     void withoutOpacityLandsAtOnce();
     void aboutFadesFromZeroEachTime();
 };
@@ -44,18 +46,64 @@ void FadeTest::ramps()
     QFETCH(int, landed);
     QWidget window;
     ui::Fade fade(&window, true);
+    qint64 nowMs = 0;  // every tick on time
+    fade.setClock([&] { return nowMs; });
     QSignalSpy finished(&fade, &ui::Fade::finished);
     fade.start(from, ramp);
     QCOMPARE(fade.level(), from);
     for (int tick = 1; tick < ticks; ++tick) {
+        nowMs += ramp.intervalMs;
         fade.tick();
         QVERIFY2(finished.isEmpty(), qPrintable(QStringLiteral("landed early, at tick %1").arg(tick)));
         QCOMPARE(fade.level(), from + tick * ramp.step);
     }
+    nowMs += ramp.intervalMs;
     fade.tick();
     QCOMPARE(finished.size(), 1);
     QCOMPARE(fade.level(), landed);
     QVERIFY(!fade.isRunning());
+}
+
+// The level follows the time since the start: ticks held up (by the first
+// paint of the main window) catch up at once, so that the fade-in still ends
+// at 250 ms; early ticks still move one step each.
+void FadeTest::heldUpTicksCatchUp_data()
+{
+    QTest::addColumn<QList<int>>("tickAtMs");
+    QTest::addColumn<QList<int>>("levels");
+    QTest::addColumn<int>("ticksToOpaque");
+
+    QTest::newRow("first tick after a 300 ms paint: opaque at once") << QList<int>{300} << QList<int>{255} << 1;
+    QTest::newRow("first tick at 120 ms, then on time")
+        << QList<int>{120, 130, 140} << QList<int>{120, 130, 140} << 14;
+    QTest::newRow("ticks early: one step each") << QList<int>{2, 3, 4} << QList<int>{10, 20, 30} << 25;
+    QTest::newRow("a stall at the end lands on time") << QList<int>{10, 20, 249} << QList<int>{10, 20, 240} << 4;
+}
+
+void FadeTest::heldUpTicksCatchUp()
+{
+    QFETCH(QList<int>, tickAtMs);
+    QFETCH(QList<int>, levels);
+    QFETCH(int, ticksToOpaque);
+    QWidget window;
+    ui::Fade fade(&window, true);
+    qint64 nowMs = 1000;
+    fade.setClock([&] { return nowMs; });
+    fade.start(0, ui::MainWindow::kFadeIn);
+    int ticks = 0;
+    for (int i = 0; i < tickAtMs.size(); ++i) {
+        nowMs = 1000 + tickAtMs[i];
+        fade.tick();
+        ++ticks;
+        QCOMPARE(fade.level(), levels[i]);
+    }
+    while (fade.isRunning()) {
+        nowMs += ui::MainWindow::kFadeIn.intervalMs;
+        fade.tick();
+        ++ticks;
+    }
+    QCOMPARE(ticks, ticksToOpaque);
+    QCOMPARE(fade.level(), 255);
 }
 
 // Where windows cannot be translucent (offscreen, some X servers) the window
@@ -73,10 +121,14 @@ void FadeTest::withoutOpacityLandsAtOnce()
 void FadeTest::aboutFadesFromZeroEachTime()
 {
     ui::AboutWindow about(nullptr, true);
+    qint64 nowMs = 0;
+    about.fade().setClock([&] { return nowMs; });
     about.show();
     QCOMPARE(about.fade().level(), 0);
-    for (int tick = 0; tick < 7; ++tick)
+    for (int tick = 0; tick < 7; ++tick) {
+        nowMs += ui::AboutWindow::kFadeIn.intervalMs;
         about.fade().tick();
+    }
     QCOMPARE(about.fade().level(), 250);
     about.hide();
     about.show();

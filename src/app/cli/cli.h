@@ -42,7 +42,9 @@ struct Options {
 // window that has just started holds it, on the line to the panel.
 class Context {
 public:
-    Context(const Options& options, QStringList args);
+    // `onFiles`: the command works on files alone, and the machine's ports
+    // are not listed.
+    Context(const Options& options, QStringList args, bool onFiles = false);
 
     const Options& options() const { return options_; }
     const QStringList& args() const { return args_; }
@@ -88,6 +90,7 @@ struct Command {
     Run run;
     bool paints = false;  // draws pages: needs the fonts of a GUI application
     const char* flags = "";  // the flags it takes besides the link's options ("--panel --defaults")
+    bool onFiles = false;    // works on files alone (diff: unless --panel): no port list
 };
 
 // Parses the whole command line; a usage problem is set in `problem`.

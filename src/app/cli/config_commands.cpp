@@ -14,21 +14,23 @@ namespace nodra::cli {
 namespace {
 
 // A tab's name, then its lines indented two blanks for each caption above them.
+// Written out once at the end, not line by line: some 200 lines.
 void PrintSettingsWords(QTextStream& out, const QList<config::SettingLine>& lines)
 {
     QString tab;
     for (const config::SettingLine& line : lines) {
         if (line.tab != tab) {
             tab = line.tab;
-            out << tab << Qt::endl;
+            out << tab << '\n';
         }
         // The values are the file's or the panel's texts: no control
         // character of theirs reaches the terminal.
         out << QString(2 * line.captions.size(), QLatin1Char(' ')) << base::EscapeControls(line.captions.last());
         if (!line.value.isEmpty())
             out << QStringLiteral(": ") << base::EscapeControls(line.value);
-        out << Qt::endl;
+        out << '\n';
     }
+    out.flush();
 }
 
 }  // namespace

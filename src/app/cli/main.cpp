@@ -3,7 +3,9 @@
 #include "base/help_page.h"
 
 #include <QCoreApplication>
+#if NODRA_CLI_PRINTING
 #include <QGuiApplication>
+#endif
 
 #include <memory>
 
@@ -39,14 +41,15 @@ constexpr Command kCommands[] = {
      "one with empty server entries only with --allow-empty-servers", 1, 1, RunGprsWrite, false,
      "--allow-empty-servers"},
     {"defaults", "--out FILE.cn2", "writes the settings file the window saves right after start-up", 0, 0,
-     RunDefaults},
+     RunDefaults, false, "", true},
     {"resave", "IN.cn2 --out OUT.cn2", "opens a settings file and saves it again, as the window would", 1, 1,
-     RunResave},
-    {"show", "FILE.cn2", "prints every setting of a settings file by tab, caption and value in words", 1, 1, RunShow},
+     RunResave, false, "", true},
+    {"show", "FILE.cn2", "prints every setting of a settings file by tab, caption and value in words", 1, 1, RunShow,
+     false, "", true},
     {"diff", "A.cn2 B.cn2 | FILE.cn2 --panel | FILE.cn2 --defaults",
      "compares two settings files, a file and the panel, or a file and the factory defaults, setting by setting "
      "in words; prints what differs, each side's value under its name", 1, 2, RunDiff, false,
-     "--panel --defaults"},
+     "--panel --defaults", true},
     {"read", "--out FILE.cn2", "reads every setting of the panel into a settings file", 0, 0, RunRead},
     {"write", "FILE.cn2 [--verify]",
      "writes a settings file into the panel, restarts it and prints its new address and speed; with --verify "
@@ -55,9 +58,9 @@ constexpr Command kCommands[] = {
     {"codes-write", "FILE.cd2", "writes the 80 report codes of a codes file into the panel and restarts it", 1, 1,
      RunCodesWrite},
     {"print-settings", "FILE.cn2 --pdf OUT.pdf", "the settings printout of a settings file, two A4 pages, as PDF",
-     1, 1, RunPrintSettings, true},
+     1, 1, RunPrintSettings, true, "", true},
     {"print-codes", "FILE.cd2 --pdf OUT.pdf", "the codes printout of a codes file, as PDF", 1, 1, RunPrintCodes,
-     true},
+     true, "", true},
     {"print-journal", "--pdf OUT.pdf", "reads the panel's journal and writes its printout as PDF", 0, 0,
      RunPrintJournal, true},
 };
@@ -166,13 +169,18 @@ const Command* FindCommand(const QString& name)
 // The printouts need the fonts of a GUI application; with no display (a
 // server, a script over ssh) the offscreen platform serves, unless the
 // caller chose a platform. The other commands need no GUI at all.
+// nodra-cli itself hands them over to nodra-cli-print (print_handover.cpp).
 std::unique_ptr<QCoreApplication> MakeApplication(const Command& command, int& argc, char** argv)
 {
-    if (!command.paints)
+    if (!command.paints || !NODRA_CLI_PRINTING)
         return std::make_unique<QCoreApplication>(argc, argv);
+#if NODRA_CLI_PRINTING
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     return std::make_unique<QGuiApplication>(argc, argv);
+#else
+    return nullptr;
+#endif
 }
 
 }  // namespace
@@ -201,6 +209,12 @@ int main(int argc, char** argv)
     if (const QString problem = FlagProblem(*command, line.options); !problem.isEmpty())
         return Usage(problem);
     const auto app = MakeApplication(*command, argc, argv);
-    Context context(line.options, args);
-    return command->run(context);
+    Context context(line.options, args, command->onFiles && !line.options.panel);
+    const int status = command->run(context);
+    // For the benchmarks: the operation's own time, from the port's opening
+    // to its outcome, without the process's start and end.
+    if (qEnvironmentVariableIsSet("NODRA_TIMING") && context.port().firstOpenUs() >= 0)
+        QTextStream(stderr) << "timing: " << context.port().clockUs() - context.port().firstOpenUs()
+                            << " us from the port's opening to the outcome" << Qt::endl;
+    return status;
 }

@@ -5,12 +5,12 @@
 
 namespace nodra::cli {
 
-Context::Context(const Options& options, QStringList args)
+Context::Context(const Options& options, QStringList args, bool onFiles)
     : options_(options), args_(std::move(args)), out_(stdout), err_(stderr)
 {
     port_.setNetworkAllowanceMs(options_.netTimeoutMs);
     // No communicator start-up file: the commands start from the tab's own values.
-    session::Start(session_, QString(), view_);
+    session::Start(session_, QString(), view_, onFiles ? session::PortList::Skipped : session::PortList::Listed);
     session_.link().setDeviceAddress(options_.deviceAddress);
 }
 
