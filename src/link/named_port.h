@@ -18,7 +18,14 @@ public:
     int networkAllowanceMs() const override { return network_.allowanceMs(); }
     NetworkPort& network() { return network_; }
 
-    void open() override { active_->open(); }
+    void open() override
+    {
+        if (firstOpenUs_ < 0)
+            firstOpenUs_ = clockUs();
+        active_->open();
+    }
+    // When an operation first opened the port, on clockUs()'s clock; -1 before (the benchmarks' timing).
+    qint64 firstOpenUs() const { return firstOpenUs_; }
     void close() override { active_->close(); }
     bool isOpen() const override { return active_->isOpen(); }
     void setRts(bool on) override { active_->setRts(on); }
@@ -44,6 +51,7 @@ private:
     SerialPort serial_;
     NetworkPort network_;
     Port* active_;
+    qint64 firstOpenUs_ = -1;
 };
 
 }  // namespace nodra::link
