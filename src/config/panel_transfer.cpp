@@ -15,12 +15,9 @@ using link::MessageKind;
 
 namespace {
 
-const QString kReadFailed = QStringLiteral("Не удалось прочитать установки");
 const QString kCheckPort = QStringLiteral("Проверте порт подключения");
 const QString kRead = QStringLiteral("Установки успешно прочитаны");
-const QString kWriteFailed = QStringLiteral("Не удалось записать установки");
 const QString kMaybePartial = QStringLiteral("Возможно установки записаны частично");
-const QString kWritten = QStringLiteral("Установки успешно записаны");
 
 // The bar of read-all counts 35 steps: the 34 settings reads, the pause read
 // after them staying at the 34th, and the codes pieces from the 33rd on, so
@@ -51,9 +48,8 @@ std::optional<QString> ReplyData(const QString& reply)
     return data;
 }
 
-// "ОК" with the panel's new address in Edit17, then the link baud list set to
-// the panel's new speed (closing the port), both as just written; what the
-// controls show now.
+}  // namespace
+
 link::ConnectionShown MoveLink(link::PanelLink& link, const ConfigImage& image)
 {
     link::ConnectionShown shown;
@@ -70,34 +66,31 @@ link::ConnectionShown MoveLink(link::PanelLink& link, const ConfigImage& image)
     return shown;
 }
 
-}  // namespace
-
-namespace {
-
-// The read units into the image under the busy window; a failure is told,
-// a success is not (the caller says what it read for).
-base::Outcome ReadUnitsInto(link::PanelLink& link, link::OperationView& view, ConfigImage& image,
-                            const QString& caption)
+base::Outcome ReadPanelUnits(link::PanelLink& link, link::OperationView& view, ConfigImage& image,
+                             const QString& caption, const std::vector<ReadUnit>& units, bool tellFailure)
 {
     using base::Outcome;
     link::Port& port = link.port();
     link::BusyHandle busy(link, view);
     if (const auto portError = link::OpenUnlessOpen(port)) {
-        view.showMessage(MessageKind::Error, kReadFailed, *portError);
+        if (tellFailure)
+            view.showMessage(MessageKind::Error, kReadFailed, *portError);
         return Outcome::Failed;
     }
 
     busy.show(caption);
     if (link::CheckCancel(busy))
         return Outcome::Cancelled;
+    const bool everyUnit = units.size() == ReadUnits().size();
     int number = 0;
-    for (const ReadUnit& unit : ReadUnits()) {
+    for (const ReadUnit& unit : units) {
         ++number;
         const auto data = ReplyData(link::ReadEeprom(link, base::HexByte(unit.count), AddressText(unit.address)));
         if (!data) {
             busy.close();
             port.close();
-            view.showMessage(MessageKind::Error, kReadFailed, kCheckPort);
+            if (tellFailure)
+                view.showMessage(MessageKind::Error, kReadFailed, kCheckPort);
             return Outcome::Failed;
         }
         // Stored before the cancel check, so that a cancellation keeps what
@@ -105,7 +98,7 @@ base::Outcome ReadUnitsInto(link::PanelLink& link, link::OperationView& view, Co
         StoreReadUnit(image, unit, *data);
         if (link::CheckCancel(busy))
             return Outcome::Cancelled;
-        busy.setProgress(ReadProgress(unit, number));
+        busy.setProgress(everyUnit ? ReadProgress(unit, number) : qRound(100.0 * number / double(units.size())));
     }
     port.close();
     busy.setProgress(100);
@@ -113,14 +106,12 @@ base::Outcome ReadUnitsInto(link::PanelLink& link, link::OperationView& view, Co
     return Outcome::Succeeded;
 }
 
-}  // namespace
-
 base::Done ReadAll(link::PanelLink& link, link::OperationView& view, ConfigImage& image)
 {
     const link::RunningOperation running(link, view);
     if (!running)
         return {base::Outcome::NotStarted};
-    const base::Outcome outcome = ReadUnitsInto(link, view, image, kReadCaption);
+    const base::Outcome outcome = ReadPanelUnits(link, view, image, kReadCaption);
     if (outcome == base::Outcome::Succeeded)
         view.showMessage(MessageKind::Confirmation, QString(), kRead);
     return {outcome};
@@ -131,7 +122,7 @@ base::Done ReadPanel(link::PanelLink& link, link::OperationView& view, ConfigIma
     const link::RunningOperation running(link, view);
     if (!running)
         return {base::Outcome::NotStarted};
-    return {ReadUnitsInto(link, view, image, caption)};
+    return {ReadPanelUnits(link, view, image, caption)};
 }
 
 WriteAllResult WriteAll(link::PanelLink& link, link::OperationView& view, const FormState& form,

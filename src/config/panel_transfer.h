@@ -17,6 +17,9 @@ namespace nodra::config {
 
 inline const QString kReadCaption = QStringLiteral("Чтение установок...");
 inline const QString kWriteCaption = QStringLiteral("Запись установок...");
+inline const QString kReadFailed = QStringLiteral("Не удалось прочитать установки");
+inline const QString kWriteFailed = QStringLiteral("Не удалось записать установки");
+inline const QString kWritten = QStringLiteral("Установки успешно записаны");
 
 // Every read unit in the table's order into the image. A unit that fails
 // stops the run and leaves its blocks as they were; the units before it keep
@@ -29,6 +32,19 @@ base::Done ReadAll(link::PanelLink& link, link::OperationView& view, ConfigImage
 // of its own (to compare it with the window): the same failures are told,
 // a success is not.
 base::Done ReadPanel(link::PanelLink& link, link::OperationView& view, ConfigImage& image, const QString& caption);
+
+// The reads of `units` (in their order) into the image under the busy
+// window, for an operation that already holds the link; the port is closed
+// afterwards. A failure is told unless `tellFailure` is false (the caller
+// says it in its own words), a success never.
+base::Outcome ReadPanelUnits(link::PanelLink& link, link::OperationView& view, ConfigImage& image,
+                             const QString& caption, const std::vector<ReadUnit>& units = ReadUnits(),
+                             bool tellFailure = true);
+
+// "ОК" with the panel's new address (block 0084) in Edit17, then the link
+// baud list set to the panel's new speed (block 0081), closing the port;
+// what the controls show now.
+link::ConnectionShown MoveLink(link::PanelLink& link, const ConfigImage& image);
 
 // Refused: a field could not be encoded, or a block's length would shift
 // the panel's memory; nothing sent. The data says whether the link moved to

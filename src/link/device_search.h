@@ -30,6 +30,12 @@ using SearchResult = base::Result<DeviceFound>;
 // line settle, unless the caller reopens the port before the next one.
 bool ProbePanel(PanelLink& link, AfterMiss afterMiss = AfterMiss::Settle);
 
+// After a restart: probes at the link's address and speed on the port until
+// the panel answers or a few seconds are spent (a panel takes a moment to
+// start again); the read that follows tells what came of it. The port is
+// closed afterwards.
+void AwaitPanel(PanelLink& link);
+
 // The busy window's caption while address `address` is tried at speed `baudIndex`.
 QString SearchCaption(int address, int baudIndex);
 // The confirmation's line for a panel found there.

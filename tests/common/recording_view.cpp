@@ -52,4 +52,10 @@ void RecordingView::operationEnds()
     cancel = nullptr;
 }
 
+bool RecordingView::ask(const link::Question& question)
+{
+    questions << question;
+    return answer ? answer(question) : question.acceptByDefault;
+}
+
 }  // namespace nodra::test

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 namespace nodra::test {
 
@@ -25,6 +26,7 @@ public:
     void showConnection(const link::ConnectionShown& shown) override;
     void operationBegins(link::CancelToken& cancel) override;
     void operationEnds() override;
+    bool ask(const link::Question& question) override;
 
     bool busyShown = false;           // the busy window is up now
     QStringList captions;             // every caption shown, in order
@@ -36,6 +38,9 @@ public:
     int begun = 0;   // operations that began
     int ended = 0;   // operations that ended
     link::CancelToken* cancel = nullptr;  // the running operation's, between begin and end
+    QList<link::Question> questions;  // asked, in order
+    // The installer's answer; without one, the question's default.
+    std::function<bool(const link::Question&)> answer;
 };
 
 }  // namespace nodra::test
