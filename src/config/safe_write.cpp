@@ -76,7 +76,7 @@ bool OfferRestore(link::OperationView& view, const SafeWriteReport& report, cons
         view.showMessage(MessageKind::Error, kWriteFailed, message);
         return false;
     }
-    return view.ask({kWriteFailed, message, details, kRestorePrevious, kClose, false});
+    return view.ask({MessageKind::Error, kWriteFailed, message, details, kRestorePrevious, kClose, false});
 }
 
 }  // namespace
@@ -137,7 +137,8 @@ SafeWriteResult SafeWrite(link::PanelLink& link, link::OperationView& view, cons
         if (!findings.isEmpty()) {
             const QString message =
                 QStringLiteral("Замечаний к установкам: %1. Записать их в прибор все равно?").arg(findings.size());
-            if (!view.ask({kCheckFindings, message, FindingsText(findings), kWriteAnyway, kBackToSettings, false}))
+            if (!view.ask({MessageKind::Confirmation, kCheckFindings, message, FindingsText(findings), kWriteAnyway,
+                           kBackToSettings, false}))
                 return ended(Outcome::Refused);
         }
     }
@@ -154,7 +155,7 @@ SafeWriteResult SafeWrite(link::PanelLink& link, link::OperationView& view, cons
         if (read != Outcome::Succeeded) {
             // Nothing to keep and nothing to compare with: only the installer
             // can say that the whole write as it was made before is wanted.
-            if (!view.ask({kWriteFailed, kWriteWithoutComparing, QString(), kYes, kNo, false}))
+            if (!view.ask({MessageKind::Error, kReadFailed, kWriteWithoutComparing, QString(), kYes, kNo, false}))
                 return ended(Outcome::Failed);
         } else {
             compared = true;

@@ -33,6 +33,7 @@ struct ConnectionShown {
 // message window with two buttons, the list of what it is about under the
 // message (it scrolls and can be saved as text).
 struct Question {
+    MessageKind kind = MessageKind::Confirmation;  // the picture: a decision, or a failure to act on
     QString headline;
     QString message;
     QString details;  // one item a line; may be long

@@ -101,6 +101,12 @@ FileDialog ComparisonSaveDialog()
             QStringLiteral("txt"), true};
 }
 
+FileDialog ListSaveDialog()
+{
+    return {FileDialog::Mode::Save, QStringLiteral("Сохранение списка"), {}, kListDefaultName, kComparisonFileFilter,
+            QStringLiteral("txt"), true};
+}
+
 std::optional<QString> ChooseSettingsFileToOpen(QWidget* parent)
 {
     return choose(parent, SettingsOpenDialog());
@@ -139,6 +145,11 @@ std::optional<QString> ChooseJournalFileToSave(QWidget* parent)
 std::optional<QString> ChooseComparisonFileToSave(QWidget* parent)
 {
     return choose(parent, ComparisonSaveDialog());
+}
+
+std::optional<QString> ChooseListFileToSave(QWidget* parent)
+{
+    return choose(parent, ListSaveDialog());
 }
 
 std::optional<QString> ShowFileDialog(QWidget* parent, const FileDialog& dialog)
