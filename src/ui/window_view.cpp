@@ -73,6 +73,11 @@ bool WindowView::ask(const link::Question& question)
     return window.ask(question);
 }
 
+bool WindowView::askPlain(const QString& question, const QString& goOn)
+{
+    return AskPlain(&window_, question, goOn);
+}
+
 void WindowView::showConnection(const link::ConnectionShown& shown)
 {
     CommandColumn* column = window_.commandColumn();

@@ -54,8 +54,8 @@ void RecordingView::operationEnds()
 
 bool RecordingView::ask(const link::Question& question)
 {
-    questions << question;
-    return answer ? answer(question) : question.acceptByDefault;
+    asked << question;
+    return answerAsked ? answerAsked(question) : question.acceptByDefault;
 }
 
 }  // namespace nodra::test

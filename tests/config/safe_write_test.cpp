@@ -74,7 +74,7 @@ struct Fixture {
         request.toWrite = panel;
         request.shown = SoundForm();
         request.dataFolder = data.path();
-        bench.view.answer = [](const link::Question&) { return false; };
+        bench.view.answerAsked = [](const link::Question&) { return false; };
     }
 
     SafeWriteResult write() { return SafeWrite(bench.link, bench.view, request); }
@@ -153,13 +153,13 @@ void SafeWriteTest::findingsAskFirstAndNothingIsReadWhenDeclined()
     const SafeWriteResult result = f.write();
     QCOMPARE(result.outcome, base::Outcome::Refused);
     QCOMPARE(f.bench.frames(), before);
-    QCOMPARE(f.bench.view.questions.size(), 1);
-    QCOMPARE(f.bench.view.questions[0].accept, kWriteAnyway);
-    QCOMPARE(f.bench.view.questions[0].decline, kBackToSettings);
-    QVERIFY(!f.bench.view.questions[0].acceptByDefault);
-    QVERIFY(f.bench.view.questions[0].details.contains(u"Пользователь 1, Пароль"_qs));
+    QCOMPARE(f.bench.view.asked.size(), 1);
+    QCOMPARE(f.bench.view.asked[0].accept, kWriteAnyway);
+    QCOMPARE(f.bench.view.asked[0].decline, kBackToSettings);
+    QVERIFY(!f.bench.view.asked[0].acceptByDefault);
+    QVERIFY(f.bench.view.asked[0].details.contains(u"Пользователь 1, Пароль"_qs));
 
-    f.bench.view.answer = [](const link::Question& q) { return q.accept == kWriteAnyway; };
+    f.bench.view.answerAsked = [](const link::Question& q) { return q.accept == kWriteAnyway; };
     f.request.toWrite.setBlock(block::kFireRelay, QStringLiteral("00"));
     QCOMPARE(f.write().outcome, base::Outcome::Succeeded);
 }
@@ -172,7 +172,7 @@ void SafeWriteTest::brokenWriteNamesWhatItWroteAndOffersTheWayBack()
     f.request.toWrite.setBlock(block::PasswordDigits(3), QStringLiteral("0101010101"));
     // The panel goes silent after the reading before the write and one write.
     f.bench.panel.faults().silentAfter = f.bench.panel.answered() + int(ReadUnits().size()) + 1;
-    f.bench.view.answer = [](const link::Question& q) { return q.accept == kRestorePrevious; };
+    f.bench.view.answerAsked = [](const link::Question& q) { return q.accept == kRestorePrevious; };
     const SafeWriteResult result = f.write();
     QCOMPARE(result.outcome, base::Outcome::Failed);
     QVERIFY(result.data.ledger);
@@ -181,7 +181,7 @@ void SafeWriteTest::brokenWriteNamesWhatItWroteAndOffersTheWayBack()
     QVERIFY2(result.data.ledger->summary().startsWith(u"Записано 1 из 3 блоков: Выходы"_qs),
              qPrintable(result.data.ledger->summary()));
     QVERIFY(result.data.restoreRequested);
-    QCOMPARE(f.bench.view.questions.last().accept, kRestorePrevious);
+    QCOMPARE(f.bench.view.asked.last().accept, kRestorePrevious);
 }
 
 void SafeWriteTest::restoreWritesTheBackupBack()
@@ -213,7 +213,7 @@ void SafeWriteTest::panelThatKeepsAnotherValueIsNamed()
     QCOMPARE(result.outcome, base::Outcome::Failed);
     QVERIFY(!result.data.readBackDifferences.isEmpty());
     QCOMPARE(result.data.readBackDifferences[0].tab, u"Выходы"_qs);
-    QCOMPARE(f.bench.view.questions.last().message, kReadBackDiffers);
+    QCOMPARE(f.bench.view.asked.last().message, kReadBackDiffers);
 }
 
 void SafeWriteTest::backupThatCannotBeKeptStopsTheWrite()
@@ -234,8 +234,8 @@ void SafeWriteTest::unreadPanelWritesNothingUnlessTheInstallerSaysSo()
     f.request.toWrite.setBlock(block::kFireRelay, QStringLiteral("00"));
     QCOMPARE(f.write().outcome, base::Outcome::Failed);
     QCOMPARE(FramesOf(f.bench, "02"), 0);
-    QCOMPARE(f.bench.view.questions.last().message, kWriteWithoutComparing);
-    QVERIFY(!f.bench.view.questions.last().acceptByDefault);
+    QCOMPARE(f.bench.view.asked.last().message, kWriteWithoutComparing);
+    QVERIFY(!f.bench.view.asked.last().acceptByDefault);
 }
 
 NODRA_TEST(SafeWriteTest)

@@ -31,6 +31,7 @@ struct Options {
     bool panel = false;                 // --panel: diff against the panel on --port
     bool defaults = false;              // --defaults: diff against the factory defaults
     bool verify = false;                // --verify: write reads the panel back
+    bool allowEmptyServers = false;     // --allow-empty-servers: gprs-write sends empty server entries
     bool help = false;                  // --help
     bool man = false;                   // --man: the help as a man page (roff)
 };

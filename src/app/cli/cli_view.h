@@ -18,6 +18,14 @@ public:
     void closeBusy() override;
     void showMessage(link::MessageKind kind, const QString& headline, const QString& message) override;
     void showPlainMessage(const QString& text) override;
+    // Nobody is asked on the command line: a flag given beforehand answers.
+    // Without it the question is printed with the flag that would go on.
+    bool askPlain(const QString& question, const QString& goOn) override;
+    void answerWithFlag(const QString& flag, bool given)
+    {
+        goOnFlag_ = flag;
+        goOn_ = given;
+    }
 
 private:
     void endProgressLine();
@@ -30,6 +38,8 @@ private:
     bool lineOpen_ = false;
     QString caption_;
     int shownPercent_ = -1;
+    QString goOnFlag_;
+    bool goOn_ = false;
 };
 
 }  // namespace nodra::cli

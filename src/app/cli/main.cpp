@@ -25,7 +25,7 @@ constexpr Command kCommands[] = {
      "\"Адрес прибора: DDD, Скорость: N\"", 0, 0, RunSearch},
     {"journal", "[--csv FILE]",
      "reads the panel's journal and prints one line per event, newest first; --csv also saves it as a "
-     "comma-separated file", 0, 0, RunJournal},
+     "CSV file (UTF-8 with a byte-order mark, \";\" between fields)", 0, 0, RunJournal},
     {"clear-journal", "", "erases the panel's journal", 0, 0, RunClearJournal},
     {"clock-get", "", "prints the panel's time as HH:MM:SS", 0, 0, RunClockGet},
     {"clock-set", "HH:MM:SS|now", "sets the panel's clock to that time, or to the computer's", 1, 1, RunClockSet},
@@ -34,7 +34,10 @@ constexpr Command kCommands[] = {
     {"gprs-read", "--out FILE.ini",
      "reads the GPRS communicator's settings into a communicator settings file (always at 115200 baud, "
      "address 00)", 0, 0, RunGprsRead},
-    {"gprs-write", "FILE.ini", "writes a communicator settings file into the GPRS communicator", 1, 1, RunGprsWrite},
+    {"gprs-write", "FILE.ini [--allow-empty-servers]",
+     "writes a communicator settings file into the GPRS communicator; a file that lacks sections is refused, and "
+     "one with empty server entries only with --allow-empty-servers", 1, 1, RunGprsWrite, false,
+     "--allow-empty-servers"},
     {"defaults", "--out FILE.cn2", "writes the settings file the window saves right after start-up", 0, 0,
      RunDefaults},
     {"resave", "IN.cn2 --out OUT.cn2", "opens a settings file and saves it again, as the window would", 1, 1,
@@ -94,6 +97,9 @@ nodra::base::HelpPage HelpPage()
         .item(QStringLiteral("--out FILE, --csv FILE, --pdf FILE"), QStringLiteral("the file a command writes"))
         .item(QStringLiteral("--panel, --defaults"), QStringLiteral("what diff compares the file with"))
         .item(QStringLiteral("--verify"), QStringLiteral("write reads the panel back and compares"))
+        .item(QStringLiteral("--allow-empty-servers"),
+              QStringLiteral("gprs-write sends a file whose server entries are partly empty (the communicator "
+                             "then cannot reach those servers); without it such a file is refused"))
         .item(QStringLiteral("--help"), QStringLiteral("shows this text"))
         .item(QStringLiteral("--man"),
               QStringLiteral("shows this text in the man page format (roff), as installed for man nodra-cli"));
@@ -135,7 +141,8 @@ QString FlagProblem(const Command& command, const Options& options)
 {
     const QStringList taken = QString::fromLatin1(command.flags).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const std::pair<const char*, bool> given[] = {
-        {"--panel", options.panel}, {"--defaults", options.defaults}, {"--verify", options.verify}};
+        {"--panel", options.panel}, {"--defaults", options.defaults}, {"--verify", options.verify},
+        {"--allow-empty-servers", options.allowEmptyServers}};
     for (const auto& [flag, on] : given)
         if (on && !taken.contains(QLatin1String(flag)))
             return QStringLiteral("команда %1 не принимает параметр %2").arg(QLatin1String(command.name), QLatin1String(flag));

@@ -88,6 +88,7 @@ CommandLine ParseCommandLine(const QStringList& arguments)
             {"--panel", &Options::panel},
             {"--defaults", &Options::defaults},
             {"--verify", &Options::verify},
+            {"--allow-empty-servers", &Options::allowEmptyServers},
             {"--help", &Options::help},
             {"--man", &Options::man},
         };
