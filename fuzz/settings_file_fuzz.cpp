@@ -1,6 +1,6 @@
 // Any file opened as a settings file ("Открыть"), then encoded again as
-// "Сохранить" does: a refused file changes nothing, and no image holds
-// anything but hex text.
+// "Сохранить" does: a file that is not taken (refused, or holding what the
+// tabs cannot show) changes nothing, and no image holds anything but hex text.
 
 #include "config/codec.h"
 #include "fuzz_support.h"
@@ -11,8 +11,8 @@ using namespace nodra;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::Opened opened = fuzz::OpenInput(fuzz::Bytes(data, size), ".cn2", session::OpenSettings);
-    fuzz::Require(opened.done.outcome != base::Outcome::Refused || opened.imageKept,
-                  "a refused file leaves the image as it was");
+    fuzz::Require(opened.done.succeeded() || (opened.imageKept && opened.formKept),
+                  "a file not taken leaves the image and the tabs as they were");
     config::ConfigImage& image = fuzz::StartedSession().image();
     fuzz::RequireHexImage(image, "opening");
     config::EncodeForm(opened.form, image);

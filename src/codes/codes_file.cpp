@@ -33,6 +33,8 @@ base::Result<QString> LoadCodesFile(const QString& path, link::OperationView& vi
     const base::InputFile input = base::ReadInputFile(path);
     if (input.status == base::InputFile::Status::TooLarge)
         return Failed(view, base::Outcome::Refused, base::kBadFileFormat, base::kFileTooLarge);
+    if (input.status == base::InputFile::Status::NotAFile)
+        return Failed(view, base::Outcome::Refused, base::kBadFileFormat, input.reason);
     if (input.status != base::InputFile::Status::Read)
         return Failed(view, base::Outcome::Failed, QString(), QStringLiteral("Не удалось открыть файл"));
     // Only the first line counts.

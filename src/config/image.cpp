@@ -285,8 +285,12 @@ std::optional<BlockLengthProblem> CheckBlockLengths(const ConfigImage& image, Le
             continue;
         const qsizetype chars = image.block(info.address).size();
         const qsizetype nominal = 2 * qsizetype(info.length);
-        const bool exact =
-            info.writeUnit == kNone || info.address == block::kCodes || !EndsItsWriteUnit(info.address);
+        // The loop window reads every byte of the loops' extended blocks,
+        // which nothing rebuilds shorter: a short one is damage, not design.
+        const bool loopExtended = info.address >= block::LoopExtendedRecord(1)
+                                  && info.address <= block::kLoopExtendedCommon;
+        const bool exact = info.writeUnit == kNone || info.address == block::kCodes || loopExtended
+                           || !EndsItsWriteUnit(info.address);
         if (chars > nominal || (exact && chars != nominal))
             return BlockLengthProblem{info.address, (chars + 1) / 2, info.length};
     }

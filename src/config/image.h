@@ -140,7 +140,8 @@ struct BlockLengthProblem {
 // its length, or a shorter one with another block after it in its unit, puts
 // the following blocks at the wrong addresses. A block that ends its unit may
 // be shorter (the codec shortens the telephone numbers and the password
-// digits by design); the codes block, 80 codes at fixed places, and the
+// digits by design); the codes block, 80 codes at fixed places, the loops'
+// extended blocks (0180 to 0190, which the loop window reads whole) and the
 // blocks that are never written (0063, 03FB) hold exactly their length.
 // The first block in address order that breaks this, if any.
 std::optional<BlockLengthProblem> CheckBlockLengths(const ConfigImage& image, LengthCheck which);

@@ -16,7 +16,6 @@ using link::MessageKind;
 namespace {
 
 const QString kCheckPort = QStringLiteral("Проверте порт подключения");
-const QString kRead = QStringLiteral("Установки успешно прочитаны");
 const QString kMaybePartial = QStringLiteral("Возможно установки записаны частично");
 
 // The bar of read-all counts 35 steps: the 34 settings reads, the pause read
@@ -93,8 +92,6 @@ base::Outcome ReadPanelUnits(link::PanelLink& link, link::OperationView& view, C
                 view.showMessage(MessageKind::Error, kReadFailed, kCheckPort);
             return Outcome::Failed;
         }
-        // Stored before the cancel check, so that a cancellation keeps what
-        // this unit brought, whichever way it is cut.
         StoreReadUnit(image, unit, *data);
         if (link::CheckCancel(busy))
             return Outcome::Cancelled;
@@ -106,23 +103,40 @@ base::Outcome ReadPanelUnits(link::PanelLink& link, link::OperationView& view, C
     return Outcome::Succeeded;
 }
 
+namespace {
+
+// The read units into a fresh image under the busy window; a failure is
+// told, a success is not.
+PanelImage ReadEveryUnit(link::PanelLink& link, link::OperationView& view, const QString& caption)
+{
+    ConfigImage image;
+    const base::Outcome outcome = ReadPanelUnits(link, view, image, caption);
+    if (outcome != base::Outcome::Succeeded)
+        return {outcome};
+    return {outcome, std::move(image)};
+}
+
+}  // namespace
+
+PanelImage ReadPanelImage(link::PanelLink& link, link::OperationView& view, const QString& caption)
+{
+    const link::RunningOperation running(link, view);
+    if (!running)
+        return {base::Outcome::NotStarted};
+    return ReadEveryUnit(link, view, caption);
+}
+
 base::Done ReadAll(link::PanelLink& link, link::OperationView& view, ConfigImage& image)
 {
     const link::RunningOperation running(link, view);
     if (!running)
         return {base::Outcome::NotStarted};
-    const base::Outcome outcome = ReadPanelUnits(link, view, image, kReadCaption);
-    if (outcome == base::Outcome::Succeeded)
-        view.showMessage(MessageKind::Confirmation, QString(), kRead);
-    return {outcome};
-}
-
-base::Done ReadPanel(link::PanelLink& link, link::OperationView& view, ConfigImage& image, const QString& caption)
-{
-    const link::RunningOperation running(link, view);
-    if (!running)
-        return {base::Outcome::NotStarted};
-    return {ReadPanelUnits(link, view, image, caption)};
+    PanelImage read = ReadEveryUnit(link, view, kReadCaption);
+    if (!read.succeeded())
+        return {read.outcome};
+    image = std::move(read.data);
+    view.showMessage(MessageKind::Confirmation, QString(), kReadDone);
+    return {base::Outcome::Succeeded};
 }
 
 WriteAllResult WriteAll(link::PanelLink& link, link::OperationView& view, const FormState& form,

@@ -20,23 +20,30 @@ inline const QString kWriteCaption = QStringLiteral("Запись установ
 inline const QString kReadFailed = QStringLiteral("Не удалось прочитать установки");
 inline const QString kWriteFailed = QStringLiteral("Не удалось записать установки");
 inline const QString kWritten = QStringLiteral("Установки успешно записаны");
+inline const QString kReadDone = QStringLiteral("Установки успешно прочитаны");
+// Every unit came in, but the tabs cannot show what the panel holds; the
+// conversion error below it names the setting.
+inline const QString kReadUndecodable = QStringLiteral("Установки прочитаны, но не могут быть показаны");
 
-// Every read unit in the table's order into the image. A unit that fails
-// stops the run and leaves its blocks as they were; the units before it keep
-// what they brought. Afterwards the port is closed. Succeeded: every unit
-// stored, and the confirmation has been closed (decoding the image into the
-// tabs comes after it).
+// The panel's whole configuration into an image of its own: every read
+// unit in the table's order under the busy window with `caption`, into a
+// fresh image that comes back only when every unit was read. A failure or a
+// cancellation is told, a success is not (the caller says what it read
+// for); either way nothing the program holds is touched, and afterwards the
+// port is closed.
+using PanelImage = base::Result<ConfigImage>;
+PanelImage ReadPanelImage(link::PanelLink& link, link::OperationView& view, const QString& caption);
+
+// Read-all into `image`: the panel's configuration replaces it only when
+// every unit was read, then the confirmation is shown; a read that fails or
+// is cancelled leaves it exactly as it was.
 base::Done ReadAll(link::PanelLink& link, link::OperationView& view, ConfigImage& image);
 
-// The same reads under another caption, for reading the panel into an image
-// of its own (to compare it with the window): the same failures are told,
-// a success is not.
-base::Done ReadPanel(link::PanelLink& link, link::OperationView& view, ConfigImage& image, const QString& caption);
-
-// The reads of `units` (in their order) into the image under the busy
+// The reads of `units` (in their order) into `image` under the busy
 // window, for an operation that already holds the link; the port is closed
 // afterwards. A failure is told unless `tellFailure` is false (the caller
-// says it in its own words), a success never.
+// says it in its own words), a success never. A read that fails leaves the
+// units before it stored: the caller reads into an image of its own.
 base::Outcome ReadPanelUnits(link::PanelLink& link, link::OperationView& view, ConfigImage& image,
                              const QString& caption, const std::vector<ReadUnit>& units = ReadUnits(),
                              bool tellFailure = true);

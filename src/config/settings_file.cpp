@@ -70,7 +70,8 @@ std::optional<base::FileProblem> ReadSettingsFile(const QString& path, ConfigIma
     case base::InputFile::Status::Read: break;
     case base::InputFile::Status::CannotOpen: return failure(kNotFound);
     case base::InputFile::Status::TooLarge: return refusal(base::kFileTooLarge, base::kBadFileFormat);
-    case base::InputFile::Status::ReadFailed: return failure(QStringLiteral("Не удалось прочитать файл %1").arg(path));
+    case base::InputFile::Status::NotAFile: return refusal(input.reason, base::kBadFileFormat);
+    case base::InputFile::Status::ReadFailed: return failure(input.reason, QStringLiteral("Не удалось прочитать файл"));
     }
     const QList<QByteArray> lines = splitLines(input.bytes);
     const QByteArray marker = kSettingsMarker.toLatin1();

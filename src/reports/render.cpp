@@ -1,10 +1,12 @@
 #include "reports/render.h"
 
+#include "base/whole_file.h"
+
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QSvgRenderer>
 
 #include <algorithm>
@@ -23,6 +25,8 @@ constexpr int kPdfResolution = 1200;  // dots per inch: fine enough for every li
 const QColor kHeaderFill(227, 227, 227);  // the light colour of 3-D controls
 const QString kFontFamily = QStringLiteral("Liberation Sans");  // Arial's metrics: texts fit as designed
 const QString kLogo = QStringLiteral(":/logo/logo.svg");
+// The PDF writer refused to start its first page (it says no more).
+const QString kCannotPaint = QStringLiteral("не удалось построить страницы PDF");
 
 struct TextFit {
     QFont font;
@@ -183,16 +187,13 @@ bool WritePdf(const Report& report, QIODevice& device)
     return PaintReport(report, writer).painted;
 }
 
-bool WritePdf(const Report& report, const QString& path)
+std::optional<QString> SavePdf(const Report& report, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!WritePdf(report, file)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    if (!WritePdf(report, pdf))
+        return QStringLiteral("%1: %2").arg(path, kCannotPaint);
+    return base::SaveWholeFile(path, pdf.data());
 }
 
 }  // namespace nodra::reports

@@ -8,6 +8,7 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QString>
+#include <optional>
 
 class QIODevice;
 class QPrinter;
@@ -33,8 +34,9 @@ void PreparePrinter(QPrinter& printer, const Report& report);
 
 // Writes the report as a PDF into an open device.
 bool WritePdf(const Report& report, QIODevice& device);
-// Writes the report as a PDF file; the file is replaced only once it is
-// completely written. False when it cannot be.
-bool WritePdf(const Report& report, const QString& path);
+// Writes the report as a PDF file, as every file of the program is saved
+// (the old file replaced only once the new one is complete). Nothing on
+// success; else why not, with the file's name and the system's reason.
+std::optional<QString> SavePdf(const Report& report, const QString& path);
 
 }  // namespace nodra::reports

@@ -12,16 +12,21 @@ namespace {
 
 using link::MessageKind;
 
-// The image into the form through the session (which moves the device
-// address along); a conversion that fails is told.
-base::Done Decoded(Session& session, link::OperationView& view, config::FormState& form)
+// An image that is to replace the session's, decoded over a copy of `form`
+// and taken over only when every step converts. Nothing of the session or
+// `form` changes otherwise; the conversion error is returned to be told.
+std::optional<base::ConversionError> Adopt(Session& session, config::ConfigImage image, config::FormState& form,
+                                           link::OperationView& view, const std::function<void()>& beforeTakeOver)
 {
-    const config::DecodeResult decoded = session.decodeInto(form, view);
-    if (decoded.error) {
-        view.showMessage(MessageKind::Error, QString(), decoded.error->message());
-        return {base::Outcome::Failed};
-    }
-    return {base::Outcome::Succeeded};
+    config::FormState decodedForm = form;
+    const config::DecodeResult decoded = config::DecodeImage(image, decodedForm);
+    if (decoded.error)
+        return decoded.error;
+    if (beforeTakeOver)
+        beforeTakeOver();
+    session.adopt(std::move(image), decoded, view);
+    form = std::move(decodedForm);
+    return std::nullopt;
 }
 
 // A communicator sequence on the session's port, which returns to the link
@@ -47,10 +52,16 @@ base::Done OnCommunicator(Session& session, link::OperationView& view, const Pro
 
 base::Done ReadAll(Session& session, link::OperationView& view, config::FormState& form)
 {
-    const base::Done read = config::ReadAll(session.link(), view, session.image());
+    config::PanelImage read = config::ReadPanelImage(session.link(), view, config::kReadCaption);
     if (!read.succeeded())
-        return read;
-    return Decoded(session, view, form);
+        return {read.outcome};
+    // The tabs change once the installer has closed the confirmation.
+    const auto confirm = [&] { view.showMessage(MessageKind::Confirmation, QString(), config::kReadDone); };
+    if (const auto error = Adopt(session, std::move(read.data), form, view, confirm)) {
+        view.showMessage(MessageKind::Error, config::kReadUndecodable, error->message());
+        return {base::Outcome::Failed};
+    }
+    return {base::Outcome::Succeeded};
 }
 
 config::WriteAllResult WriteAll(Session& session, link::OperationView& view, const config::FormState& form)
@@ -68,10 +79,10 @@ ComparisonResult ComparePanel(Session& session, link::OperationView& view, const
         view.showMessage(MessageKind::Error, kCompareFailed, encoded.error->message());
         return {Outcome::Refused};
     }
-    config::ConfigImage panel = window;
-    const base::Done read = config::ReadPanel(session.link(), view, panel, kCompareCaption);
+    const config::PanelImage read = config::ReadPanelImage(session.link(), view, kCompareCaption);
     if (!read.succeeded())
         return {read.outcome};
+    const config::ConfigImage& panel = read.data;
 
     // Both sides decoded over the tabs, so that what an image leaves open
     // (a format nibble of 0, an unknown speed code) reads the same on both.
@@ -102,14 +113,19 @@ ComparisonResult VerifyWritten(Session& session, link::OperationView& view, cons
 
 base::Done OpenSettings(Session& session, const QString& path, link::OperationView& view, config::FormState& form)
 {
-    if (const auto problem = config::ReadSettingsFile(path, session.image())) {
+    // The seven blocks a file does not carry keep what the session holds.
+    config::ConfigImage loaded = session.image();
+    if (const auto problem = config::ReadSettingsFile(path, loaded)) {
         view.showMessage(MessageKind::Error, problem->headline, problem->message);
         return {problem->refused ? base::Outcome::Refused : base::Outcome::Failed};
     }
-    const base::Done decoded = Decoded(session, view, form);
-    if (decoded.succeeded())
-        view.showMessage(MessageKind::Confirmation, QString(), config::kSettingsLoaded);
-    return decoded;
+    // A file the tabs cannot show is refused whole, as one that is damaged.
+    if (const auto error = Adopt(session, std::move(loaded), form, view, {})) {
+        view.showMessage(MessageKind::Error, base::kBadFileFormat, error->message());
+        return {base::Outcome::Refused};
+    }
+    view.showMessage(MessageKind::Confirmation, QString(), config::kSettingsLoaded);
+    return {base::Outcome::Succeeded};
 }
 
 base::Done SaveSettings(Session& session, const QString& chosen, link::OperationView& view,

@@ -4,8 +4,10 @@
 // write-all, the settings and codes files, the codes write and the
 // communicator's sequences. Each tells the installer its outcome through the
 // view and returns the common result; those that change what the tabs show
-// take a copy of it, which the caller loads back into the tabs afterwards,
-// whatever the outcome (a decoding that stops half way has changed part of it).
+// take a copy of it, which they change only when they succeed (the caller
+// then loads it into the tabs): a read or a file that fails, or that the
+// tabs cannot show, leaves the image, the tabs and the device address as
+// they were.
 
 #include "base/outcome.h"
 #include "codes/codes_transfer.h"
@@ -19,8 +21,11 @@
 
 namespace nodra::session {
 
-// "Прочитать все": read-all; once the installer has closed its
-// confirmation, the image into `form`. Succeeded when it was read and decoded.
+// "Прочитать все": the panel read into an image of its own and decoded over
+// a copy of `form`; only when both are whole is the confirmation shown and,
+// once the installer has closed it, the image taken over and `form`
+// changed. A panel that was read but cannot be shown is told with the
+// setting that failed ("Установки прочитаны, но не могут быть показаны").
 base::Done ReadAll(Session& session, link::OperationView& view, config::FormState& form);
 
 // "Записать все": `form` into the image, the image into the panel, the
@@ -50,9 +55,10 @@ inline const QString kVerifyFailed = QStringLiteral("Установки в пр�
 // отличаются от записанных"; "Установки совпадают" when nothing does.
 ComparisonResult VerifyWritten(Session& session, link::OperationView& view, const config::FormState& form);
 
-// "Открыть": the file into the image, then the image into `form`:
-// "Установки успешно загружены". A file that cannot be opened or is
-// refused changes nothing.
+// "Открыть": the file into an image of its own, decoded over a copy of
+// `form`; both taken over only when whole: "Установки успешно загружены".
+// A file that cannot be opened, is refused, or holds a setting the tabs
+// cannot show (refused, naming it) changes nothing.
 base::Done OpenSettings(Session& session, const QString& path, link::OperationView& view, config::FormState& form);
 
 // "Сохранить": `form` into the image, the image into the chosen file.

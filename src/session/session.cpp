@@ -8,9 +8,9 @@ namespace nodra::session {
 
 Session::Session(link::Port& port) : port_(port), link_(port) {}
 
-config::DecodeResult Session::decodeInto(config::FormState& form, link::OperationView& view)
+void Session::adopt(config::ConfigImage image, const config::DecodeResult& decoded, link::OperationView& view)
 {
-    config::DecodeResult decoded = config::DecodeImage(image_, form);
+    image_ = std::move(image);
     if (decoded.deviceAddress)
         link_.setDeviceAddress(*decoded.deviceAddress);
     if (decoded.linkAddressField) {
@@ -18,7 +18,6 @@ config::DecodeResult Session::decodeInto(config::FormState& form, link::Operatio
         shown.linkAddressText = *decoded.linkAddressField;
         view.showConnection(shown);
     }
-    return decoded;
 }
 
 bool Session::refreshPorts()

@@ -33,11 +33,13 @@ public:
     // The port list as the last start-up or refresh found it.
     const QStringList& ports() const { return ports_; }
 
-    // Image to controls, into `form` (a copy of what the tabs show, to be
-    // loaded back also after a failed decoding). The panel address decoded
-    // becomes the current device address, and the link's address field
-    // Edit17 shows it. Every decoding goes through here.
-    config::DecodeResult decodeInto(config::FormState& form, link::OperationView& view);
+    // An image that has been decoded whole over a copy of the tabs' state
+    // (read from the panel, loaded from a file) becomes the session's: the
+    // panel address it holds becomes the current device address, and the
+    // link's address field Edit17 shows it. Callers decode first and call
+    // this only when the decoding succeeded, so that a failure leaves the
+    // image, the tabs and the device address as they were.
+    void adopt(config::ConfigImage image, const config::DecodeResult& decoded, link::OperationView& view);
 
     // "Обновить порт" (and start-up): the port closed, the machine's ports
     // listed again (simulated panels among them), the first one chosen; a

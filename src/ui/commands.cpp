@@ -73,9 +73,10 @@ void Commands::search()
 
 void Commands::readAll()
 {
+    // A read that fails leaves the tabs untouched, not even reloaded.
     config::FormState form = pages_.form();
-    session::ReadAll(session_, view_, form);
-    pages_.load(form);
+    if (session::ReadAll(session_, view_, form).succeeded())
+        pages_.load(form);
 }
 
 void Commands::writeAll()
@@ -94,8 +95,8 @@ void Commands::compareWithPanel()
 void Commands::openSettings(const QString& path)
 {
     config::FormState form = pages_.form();
-    session::OpenSettings(session_, path, view_, form);
-    pages_.load(form);
+    if (session::OpenSettings(session_, path, view_, form).succeeded())
+        pages_.load(form);
 }
 
 void Commands::saveSettings(const QString& chosen)

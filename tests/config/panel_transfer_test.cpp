@@ -109,6 +109,7 @@ private Q_SLOTS:
     void readAllDecodesOnlyAfterTheConfirmation();
     void readAllFailures_data();
     void readAllFailures();
+    void readAllOfAPanelTheTabsCannotShow();
     void readAllOnAFaultyLine_data();
     void readAllOnAFaultyLine();
     void writeAllSendsEveryUnitThenRestarts();
@@ -196,32 +197,28 @@ void PanelTransferTest::readAllFailures_data()
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<base::Outcome>("outcome");
     QTest::addColumn<int>("frames");
-    QTest::addColumn<int>("unitsStored");  // the first units that hold the panel's bytes
     QTest::addColumn<QStringList>("messages");
     using Outcome = base::Outcome;
     const QStringList noReply = {error(kReadFailed, kCheckPort)};
 
     QTest::newRow("no panel: three tries of the first read")
-        << Setup([](test::PanelBench& b) { b.panel.faults().noAnswer = true; }) << Outcome::Failed << 3 << 0 << noReply;
+        << Setup([](test::PanelBench& b) { b.panel.faults().noAnswer = true; }) << Outcome::Failed << 3 << noReply;
     QTest::newRow("cancel seen by the cancel check after the fifth unit: no message")
-        << Setup([](test::PanelBench& b) { b.cancelAfterFrames(5); }) << Outcome::Cancelled << 5 << 5 << QStringList();
+        << Setup([](test::PanelBench& b) { b.cancelAfterFrames(5); }) << Outcome::Cancelled << 5 << QStringList();
     QTest::newRow("cancel taken by the sixth read's own test: the error")
-        << Setup([](test::PanelBench& b) { cancelAtNextTransaction(b, 5); }) << Outcome::Failed << 5 << 5 << noReply;
+        << Setup([](test::PanelBench& b) { cancelAtNextTransaction(b, 5); }) << Outcome::Failed << 5 << noReply;
     QTest::newRow("the panel falls silent at the ninth unit")
-        << Setup([](test::PanelBench& b) { b.panel.faults().silentAfter = 8; }) << Outcome::Failed << 11 << 8
-        << noReply;
+        << Setup([](test::PanelBench& b) { b.panel.faults().silentAfter = 8; }) << Outcome::Failed << 11 << noReply;
     QTest::newRow("a sound frame whose data is not hex is no reply, three tries")
         << Setup([](test::PanelBench& b) { b.panel.faults().fixedReply = replyWithData(QStringLiteral("Z1")); })
-        << Outcome::Failed << 3 << 0 << noReply;
+        << Outcome::Failed << 3 << noReply;
     QTest::newRow("a sound frame with half a byte is no reply")
         << Setup([](test::PanelBench& b) { b.panel.faults().fixedReply = replyWithData(QStringLiteral("013")); })
-        << Outcome::Failed << 3 << 0 << noReply;
+        << Outcome::Failed << 3 << noReply;
     QTest::newRow("every reply one byte longer than asked: nothing stored")
-        << Setup([](test::PanelBench& b) { b.panel.faults().readDataDelta = 1; }) << Outcome::Failed << 3 << 0
-        << noReply;
+        << Setup([](test::PanelBench& b) { b.panel.faults().readDataDelta = 1; }) << Outcome::Failed << 3 << noReply;
     QTest::newRow("every reply one byte short")
-        << Setup([](test::PanelBench& b) { b.panel.faults().readDataDelta = -1; }) << Outcome::Failed << 3 << 0
-        << noReply;
+        << Setup([](test::PanelBench& b) { b.panel.faults().readDataDelta = -1; }) << Outcome::Failed << 3 << noReply;
     // Each late reply comes after its try has given up and is dropped while
     // the line settles; none is stored as the next unit's data.
     QTest::newRow("replies 100 ms late from the sixth request on")
@@ -229,27 +226,25 @@ void PanelTransferTest::readAllFailures_data()
                b.panel.faults().delayFrom = 6;
                b.panel.faults().delayMs = 100;
            })
-        << Outcome::Failed << 8 << 5 << noReply;
+        << Outcome::Failed << 8 << noReply;
     QTest::newRow("port missing: with the port's text") << Setup([](test::PanelBench& b) { b.port.setPresent(false); })
-                                  << Outcome::Failed << 0 << 0 << QStringList{error(kReadFailed, link::kPortMissing)};
+                                  << Outcome::Failed << 0 << QStringList{error(kReadFailed, link::kPortMissing)};
     QTest::newRow("another operation holds the link")
-        << Setup([](test::PanelBench& b) { b.link.setOperationRunning(true); }) << Outcome::NotStarted << 0 << 0
-        << QStringList();
+        << Setup([](test::PanelBench& b) { b.link.setOperationRunning(true); }) << Outcome::NotStarted << 0 << QStringList();
 }
 
-// The units before the failure keep the panel's bytes, the failing one and
-// all after it what they held; the tabs never change.
+// A read that fails or is cancelled, wherever, keeps nothing of what it
+// brought: the image, the tabs and the device address stay as they were,
+// so that a later write cannot send another panel's settings.
 void PanelTransferTest::readAllFailures()
 {
     QFETCH(Setup, setup);
     QFETCH(base::Outcome, outcome);
     QFETCH(int, frames);
-    QFETCH(int, unitsStored);
     QFETCH(QStringList, messages);
     test::PanelBench bench;
     setup(bench);
     bench.session.image() = imageNotFromThePanel();
-    const ConfigImage& image = bench.session.image();
     FormState form = Startup().form;
     const FormState before = form;
 
@@ -258,17 +253,36 @@ void PanelTransferTest::readAllFailures()
     QCOMPARE(bench.frames(), frames);
     QCOMPARE(messagesOf(bench.view), messages);
     QVERIFY(form == before);
+    QVERIFY(bench.session.image() == imageNotFromThePanel());
+    QCOMPARE(bench.link.deviceAddress(), QStringLiteral("00"));
+    QVERIFY(bench.view.connections.isEmpty());
     QVERIFY(!bench.port.isOpen());
     QVERIFY(!bench.view.busyShown);
     QVERIFY(!bench.link.cancelToken().isRequested());
-    std::vector<int> fromPanel;
-    for (int i = 0; i < unitsStored; ++i)
-        for (int address : ReadUnits()[size_t(i)].blocks)
-            fromPanel.push_back(address);
-    for (const BlockInfo& info : Blocks()) {
-        const bool stored = std::find(fromPanel.begin(), fromPanel.end(), info.address) != fromPanel.end();
-        QCOMPARE(image.block(info.address), stored ? panelBlock(bench.panel, info.address) : QStringLiteral("5A"));
-    }
+}
+
+// Every unit came in, but a password digit the tabs cannot show: one
+// message names it, no "успешно", and nothing of the panel is taken over.
+void PanelTransferTest::readAllOfAPanelTheTabsCannotShow()
+{
+    test::PanelBench bench;
+    bench.panel.memory().writeHex(sim::Area::Eeprom, block::PasswordLength(1), QStringLiteral("04"));
+    bench.panel.memory().writeHex(sim::Area::Eeprom, block::PasswordDigits(1), QStringLiteral("0A020304"));
+    bench.panel.memory().writeHex(sim::Area::Eeprom, block::kPanelAddress, QStringLiteral("0C"));
+    bench.session.image() = imageNotFromThePanel();
+    FormState form = Startup().form;
+    const FormState before = form;
+
+    QCOMPARE(session::ReadAll(bench.session, bench.view, form).outcome, base::Outcome::Failed);
+    QCOMPARE(bench.frames(), 40);
+    QCOMPARE(messagesOf(bench.view),
+             QStringList{error(kReadUndecodable,
+                               QStringLiteral("Неверное значение \"%1\" в блоке 03A1 (Пользователи, Пользователь 1: пароль)")
+                                   .arg(panelBlock(bench.panel, block::PasswordDigits(1))))});
+    QVERIFY(form == before);
+    QVERIFY(bench.session.image() == imageNotFromThePanel());
+    QCOMPARE(bench.link.deviceAddress(), QStringLiteral("00"));
+    QVERIFY(bench.view.connections.isEmpty());
 }
 
 using LineFault = std::function<void(sim::Faults&)>;
@@ -317,6 +331,7 @@ void PanelTransferTest::readAllOnAFaultyLine()
                 QCOMPARE(image.block(info.address), panelBlock(bench.panel, info.address));
     } else {
         QCOMPARE(messagesOf(bench.view), QStringList{error(kReadFailed, kCheckPort)});
+        QVERIFY(image == imageNotFromThePanel());
     }
 }
 
@@ -487,6 +502,9 @@ void PanelTransferTest::writeAllRefusesAShiftingImage_data()
         << 0x0180 << "DE3D3C" << QStringLiteral("Длина блока 0180 — 3 байта, должна быть 4");
     QTest::newRow("the common loop block one byte longer")
         << 0x0190 << QString(60, u'0') << QStringLiteral("Длина блока 0190 — 30 байт, должна быть 29");
+    // Last of its write, but the loop window needs every byte of it.
+    QTest::newRow("the common loop block one byte short")
+        << 0x0190 << QString(56, u'0') << QStringLiteral("Длина блока 0190 — 28 байт, должна быть 29");
 }
 
 // An image whose blocks would land at the wrong addresses (the loop window

@@ -21,13 +21,12 @@ using link::MessageKind;
 namespace {
 
 // The panel's image as a read brings it in.
-ConfigImage PanelImage(test::PanelBench& bench)
+ConfigImage PanelNow(test::PanelBench& bench)
 {
     test::RecordingView quiet;
-    ConfigImage image;
-    const base::Done read = ReadPanel(bench.link, quiet, image, QStringLiteral("test"));
+    config::PanelImage read = ReadPanelImage(bench.link, quiet, QStringLiteral("test"));
     bench.link.port().close();
-    return read.succeeded() ? image : ConfigImage();
+    return read.data;
 }
 
 // Frames of one command the configurator sent, since frame `from`.
@@ -70,7 +69,7 @@ struct Fixture {
 
     Fixture()
     {
-        panel = PanelImage(bench);
+        panel = PanelNow(bench);
         request.toWrite = panel;
         request.shown = SoundForm();
         request.dataFolder = data.path();

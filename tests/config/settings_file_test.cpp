@@ -66,7 +66,6 @@ private Q_SLOTS:
     void saveThatCannotEncodeWritesNoFile();
     void saveOntoAFullDiskKeepsTheOldFile();
     void openDecodesAndSwitchesTheAddress();
-    void openStopsAtABlockThatCannotBeDecoded();
 
 private:
     QString path(const QString& name) const { return dir_->filePath(name); }
@@ -183,6 +182,12 @@ void SettingsFileTest::rejectedFilesChangeNothing_data()
            "Длина блока 018C — 5 байт, должна быть 4");
     length("the common loop block one byte longer", 0x0190, good[lineOf(0x0190)] + "00",
            "Длина блока 0190 — 30 байт, должна быть 29");
+    // Last of their write units, but the loop window reads every byte: a
+    // short one was saved and written by some commands, refused by others.
+    length("the common loop block one byte short", 0x0190, good[lineOf(0x0190)].chopped(2),
+           "Длина блока 0190 — 28 байт, должна быть 29");
+    length("loop 4's record, last of its unit, one byte short", 0x018C, "DE3D3C",
+           "Длина блока 018C — 3 байта, должна быть 4");
     length("a relay rule shorter, more rules after it", 0x0300, "", "Длина блока 0300 — 0 байт, должна быть 1");
     length("an object number longer", 0x0200, "000000", "Длина блока 0200 — 3 байта, должна быть 2");
     length("telephone number 1 longer than its block", 0x0066, QByteArray(54, '1'),
@@ -191,6 +196,15 @@ void SettingsFileTest::rejectedFilesChangeNothing_data()
     length("the clock copy one byte longer", 0x03FB, "0A1B0000", "Длина блока 03FB — 4 байта, должна быть 3");
     length("the codes one byte short", 0x0208, good[lineOf(0x0208)].chopped(2),
            "Длина блока 0208 — 159 байт, должна быть 160");
+    // The tabs cannot show it: refused whole instead of half decoded.
+    QTest::newRow("a password digit the tabs cannot show")
+        << kMarkerLine + fileOf(with(lineOf(0x03A1), "0A02030400000000")) + kMarkerLine
+        << QStringLiteral("Неверное значение \"0A02030400000000\" в блоке 03A1 (Пользователи, Пользователь 1: пароль)")
+        << badFormat;
+    QTest::newRow("a test time that is no time of day")
+        << kMarkerLine + fileOf(with(lineOf(0x00A0), "181800")) + kMarkerLine
+        << QStringLiteral("Неверное значение \"181800\" в блоке 00A0 (Номера, Первый номер телефона: тестовое сообщение)")
+        << badFormat;
     QTest::newRow("a file larger than any real one")
         << kMarkerLine + fileOf(good) + kMarkerLine + QByteArray(1024 * 1024, '\n') << QStringLiteral("Размер файла больше 1 МБ")
         << badFormat;
@@ -217,6 +231,8 @@ void SettingsFileTest::rejectedFilesChangeNothing()
     QCOMPARE(this->message().headline, headline);
     QVERIFY(session.image() == before);
     QVERIFY(form == formBefore);
+    QCOMPARE(session.link().deviceAddress(), QStringLiteral("00"));
+    QVERIFY(view_.connections.isEmpty());
 }
 
 void SettingsFileTest::acceptedOddities_data()
@@ -309,24 +325,6 @@ void SettingsFileTest::openDecodesAndSwitchesTheAddress()
     QCOMPARE(view_.connections[0].linkAddressText, QStringLiteral("012"));
     QCOMPARE(form.parameters.panelAddress, QStringLiteral("012"));
     QCOMPARE(form.outputs.sirenOutput, false);
-}
-
-// A file accepted but not decodable: the image holds the file, the form
-// what the decoding reached, and the installer sees the conversion's message.
-void SettingsFileTest::openStopsAtABlockThatCannotBeDecoded()
-{
-    QVERIFY(WriteSettingsFile(path("late.cn2"), ImageWith({"00A0=181800", "0000=00"}), view_).succeeded());
-    view_ = RecordingView();
-    nodra::sim::SimPort port;
-    nodra::session::Session session(port);
-    session.image() = Startup().image;
-    FormState form = Startup().form;
-    QCOMPARE(nodra::session::OpenSettings(session, path("late.cn2"), view_, form).outcome,
-             nodra::base::Outcome::Failed);
-    QCOMPARE(message().kind, nodra::link::MessageKind::Error);
-    QVERIFY2(message().message.contains(QStringLiteral("00A0")), qPrintable(message().message));
-    QCOMPARE(session.image().block(0x00A0), QStringLiteral("181800"));
-    QCOMPARE(form.outputs.fireRelay, false);
 }
 
 NODRA_TEST(SettingsFileTest)

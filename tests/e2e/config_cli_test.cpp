@@ -7,8 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace nodra::test;
 
@@ -40,6 +43,8 @@ private Q_SLOTS:
     void showOfTheStartupFileIsItsGoldenText();
     void diff_data();
     void diff();
+    void controlCharactersReachNoTerminal();
+    void pipesAreRefusedAtOnce();
 
 private:
     QString path(const QString& name) const { return dir_->filePath(name); }
@@ -101,11 +106,18 @@ void ConfigCliTest::refusedInputWritesNothing_data()
     QTest::newRow("wrong marker") << goldenWith({{1, "Q!E@L#O$M "}}) << "Файл имеет неверный формат или поврежден";
     QTest::newRow("a block that is no hex") << goldenWith({{43, "G1"}}) << "Файл имеет неверный формат или поврежден";
     QTest::newRow("a test time of 24:00") << goldenWith({{16, "181800"}})
-                                          << "Неверное значение \"181800\" в блоке 00A0 "
+                                          << "Файл имеет неверный формат или поврежден\n"
+                                             "Неверное значение \"181800\" в блоке 00A0 "
                                              "(Номера, Первый номер телефона: тестовое сообщение)";
     QTest::newRow("a password digit that is a letter") << goldenWith({{50, "02"}, {51, "010A"}})
-                                                       << "Неверное значение \"010A\" в блоке 03A1 "
+                                                       << "Файл имеет неверный формат или поврежден\n"
+                                                          "Неверное значение \"010A\" в блоке 03A1 "
                                                           "(Пользователи, Пользователь 1: пароль)";
+    // Once saved and written by resave and write, refused by show and diff.
+    const QByteArray common = ReadFileBytes(kGolden).split('\n')[28].chopped(1);
+    QTest::newRow("the common loop block one byte short") << goldenWith({{29, common.chopped(2)}})
+                                                          << "Файл имеет неверный формат или поврежден\n"
+                                                             "Длина блока 0190 — 28 байт, должна быть 29";
 }
 
 void ConfigCliTest::refusedInputWritesNothing()
@@ -114,11 +126,15 @@ void ConfigCliTest::refusedInputWritesNothing()
     QFETCH(QString, message);
     if (!file.isNull())
         QVERIFY(WriteFileBytes(path("in.cn2"), file));
+    // Every command that opens a settings file treats it the same; write
+    // refuses it before it looks for a port.
     for (const QStringList& command : {QStringList{u"resave"_qs, path("in.cn2"), u"--out"_qs, path("out.cn2")},
-                                       QStringList{u"show"_qs, path("in.cn2")}}) {
+                                       QStringList{u"show"_qs, path("in.cn2")},
+                                       QStringList{u"diff"_qs, path("in.cn2"), u"--defaults"_qs},
+                                       QStringList{u"write"_qs, path("in.cn2")}}) {
         const CliResult result = RunCli(command);
         QCOMPARE(result.exitCode, 2);
-        QCOMPARE(result.err, message + u'\n');
+        QVERIFY2(result.err == message + u'\n', qPrintable(command[0] + u": "_qs + result.err));
         QCOMPARE(result.out, QString());
     }
     QVERIFY(!QFile::exists(path("out.cn2")));
@@ -192,7 +208,7 @@ void ConfigCliTest::diff_data()
                                               << QString() << u"Файл не найден\n"_qs;
     QTest::newRow("a file the loop window cannot load")
         << goldenWith({{29, "FB0101"}}) << QStringList{u"site"_qs, u"--defaults"_qs} << 2 << QString()
-        << u"Неверное значение \"FB0101\" в блоке 0190 (Расширенные установки для ШС 1)\n"_qs;
+        << u"Файл имеет неверный формат или поврежден\nДлина блока 0190 — 3 байта, должна быть 29\n"_qs;
     QTest::newRow("one file and nothing to compare it with")
         << changed << QStringList{u"site"_qs} << 2 << QString() << u"(--defaults)\n"_qs;
     QTest::newRow("two files and the defaults")
@@ -224,6 +240,57 @@ void ConfigCliTest::diff()
     QCOMPARE(result.exitCode, exitCode);
     QCOMPARE(result.out, out);
     QVERIFY2(result.err.endsWith(errEnd), qPrintable(result.err));
+}
+
+// A file received from someone whose object text would retitle the window,
+// clear the screen and overprint a line: show and diff print it escaped,
+// and so is a file name that holds such characters.
+void ConfigCliTest::controlCharactersReachNoTerminal()
+{
+    // 0110: ESC ] 0 ; T BEL, ESC [ 2 J, "AB", CR, "C", BS, DEL, then zero bytes.
+    const QByteArray objectText = "1B5D303B54071B5B324A41420D43087F" + QByteArray(32, '0');
+    const QString name = u"site\x1B[2J.cn2"_qs;
+    QVERIFY(WriteFileBytes(path(name), goldenWith({{20, objectText}})));
+    const QString escaped = u"\\x1B]0;T\\a\\x1B[2JAB\\rC\\b\\x7F"_qs;
+
+    const CliResult shown = RunCli({u"show"_qs, path(name)});
+    QCOMPARE(shown.exitCode, 0);
+    QVERIFY2(shown.out.contains(u": "_qs + escaped + u'\n'), qPrintable(shown.out));
+
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir_->path());
+    const CliResult compared = RunCli({u"diff"_qs, name, u"--defaults"_qs});
+    QDir::setCurrent(before);
+    QCOMPARE(compared.exitCode, 1);
+    QVERIFY2(compared.out.contains(u"    site\\x1B[2J.cn2: "_qs + escaped + u'\n'), qPrintable(compared.out));
+
+    for (const CliResult& result : {shown, compared})
+        for (const QString& text : {result.out, result.err})
+            for (QChar c : text)
+                QVERIFY2(c == u'\n' || (c >= u' ' && c != u'\x7F'), qPrintable(text));
+}
+
+// A pipe named as a settings file, to read or to write: before, reading it
+// waited for a writer that never came, and a save "succeeded" over it.
+void ConfigCliTest::pipesAreRefusedAtOnce()
+{
+    const QString pipe = path("pipe.cn2");
+    QVERIFY(mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    const QString notAFile = pipe + u": это не файл, а канал или устройство\n"_qs;
+
+    const CliResult shown = RunCli({u"show"_qs, pipe});
+    QCOMPARE(shown.exitCode, 2);
+    QCOMPARE(shown.err, u"Файл имеет неверный формат или поврежден\n"_qs + notAFile);
+
+    const CliResult saved = RunCli({u"defaults"_qs, u"--out"_qs, pipe});
+    QCOMPARE(saved.exitCode, 1);
+    QCOMPARE(saved.err, u"Не удалось сохранить установки\n"_qs + notAFile);
+
+    // Asked before the panel is: no port is looked for.
+    const CliResult read = RunCli({u"read"_qs, u"--out"_qs, pipe, u"--port"_qs, u"/dev/nodra-no-such-port"_qs});
+    QCOMPARE(read.exitCode, 2);
+    QCOMPARE(read.err, u"Не удалось создать файл "_qs + notAFile);
+    QVERIFY(QFileInfo(pipe).isFile() == false);
 }
 
 NODRA_TEST(ConfigCliTest)

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+
 using namespace nodra::test;
 
 namespace {
@@ -113,16 +115,16 @@ void PrintCliTest::refusedOrUnwritableWritesNothing_data()
                                       << QByteArray() << 2 << u"Файл не найден"_qs;
     QTest::newRow("loop settings the loop window cannot load")
         << QStringList{u"print-settings"_qs, u"IN"_qs, u"--pdf"_qs, u"OUT"_qs} << shortCommon << 2
-        << u"Неверное значение \"FF0101\" в блоке 0190 (Расширенные установки для ШС 1)"_qs;
+        << u"Файл имеет неверный формат или поврежден\nДлина блока 0190 — 3 байта, должна быть 29"_qs;
     QTest::newRow("codes file refused") << QStringList{u"print-codes"_qs, u"IN"_qs, u"--pdf"_qs, u"OUT"_qs}
                                         << QByteArray("1627\r\n") << 2
                                         << u"Файл имеет неверный формат или поврежден"_qs;
     QTest::newRow("pdf in a missing folder")
         << QStringList{u"print-codes"_qs, u"IN"_qs, u"--pdf"_qs, u"missing/OUT"_qs} << kCodes << 1
-        << u"Не удалось записать файл missing/OUT"_qs;
+        << u"Не удалось записать файл missing/OUT: "_qs + qt_error_string(ENOENT);
     QTest::newRow("journal pdf in a missing folder: the panel is not asked")
         << QStringList{u"print-journal"_qs, u"--pdf"_qs, u"missing/OUT"_qs, u"--port"_qs, u"/dev/nodra-no-such-port"_qs}
-        << QByteArray() << 1 << u"Не удалось записать файл missing/OUT"_qs;
+        << QByteArray() << 1 << u"Не удалось записать файл missing/OUT: "_qs + qt_error_string(ENOENT);
     QTest::newRow("journal, no panel") << QStringList{u"print-journal"_qs, u"--pdf"_qs, u"OUT"_qs, u"--port"_qs,
                                                       u"/dev/nodra-no-such-port"_qs}
                                        << QByteArray() << 1 << u"Не удалось прочитать журнал\nПроверте порт подключения"_qs;

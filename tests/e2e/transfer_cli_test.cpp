@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+
 using namespace nodra::test;
 
 namespace {
@@ -201,7 +203,7 @@ void TransferCliTest::failures_data()
     QTest::newRow("read without --out") << QStringList{u"read"_qs} << 2 << u"--out FILE.cn2\n"_qs;
     QTest::newRow("read into a folder that does not exist")
         << QStringList{u"read"_qs, u"--out"_qs, u"/nonexistent-folder/p.cn2"_qs} << 2
-        << u"Не удалось создать файл /nonexistent-folder/p.cn2\n"_qs;
+        << u"Не удалось создать файл /nonexistent-folder/p.cn2: "_qs + qt_error_string(ENOENT) + u'\n';
     QTest::newRow("write of a file that is not there") << QStringList{u"write"_qs, u"missing.cn2"_qs} << 2
                                                         << u"Файл не найден\n"_qs;
     QTest::newRow("codes-write of a file that is not there")

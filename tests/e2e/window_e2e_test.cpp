@@ -65,7 +65,7 @@ void WindowE2eTest::readAllThroughTheRealPort()
 }
 
 // The adapter pulled out in the middle of "Прочитать все": the window says
-// so, its commands come back, the tabs keep what they showed, and once the
+// so, its commands come back, the tabs and the image keep what they held, and once the
 // panel is back on the same port the next read works.
 void WindowE2eTest::panelUnpluggedDuringReadAll()
 {
@@ -80,6 +80,7 @@ void WindowE2eTest::panelUnpluggedDuringReadAll()
     ui::Configurator configurator(session, QString(), {path, 57600, QStringLiteral("007")});
     ui::CommandColumn* column = configurator.window().commandColumn();
     const config::FormState before = configurator.pages().form();
+    const config::ConfigImage imageBefore = session.image();
 
     test::MessageCloser closer;
     QTest::mouseClick(column->AdvGlowButton18, Qt::LeftButton);
@@ -88,6 +89,7 @@ void WindowE2eTest::panelUnpluggedDuringReadAll()
     QVERIFY(!port.isOpen());
     QVERIFY(column->AdvGlowButton18->isEnabled());
     QVERIFY(configurator.pages().form() == before);
+    QVERIFY(session.image() == imageBefore);  // not the nine units read before the adapter went
 
     sim = std::make_unique<test::SimProcess>(panel);
     QVERIFY2(!sim->terminal().isEmpty(), qPrintable(sim->errors()));

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+
 using namespace nodra;
 using namespace nodra::test;
 
@@ -30,7 +32,7 @@ QStringList PdfPages(const reports::Report& report)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"report.pdf"_qs);
-    return reports::WritePdf(report, path) ? PdfPageTexts(path) : QStringList();
+    return reports::SavePdf(report, path) ? QStringList() : PdfPageTexts(path);
 }
 
 reports::Report Settings(const config::StartupState& state)
@@ -258,13 +260,15 @@ void ReportPdfTest::comparisonByTabWithBothSides()
     QVERIFY2(painted.smallestPoints >= 7, qPrintable(QString::number(painted.smallestPoints)));
 }
 
-// The file is written completely or not at all.
+// The file is written completely or not at all, and a failure gives the
+// system's reason with the file's name, as every other file the program saves.
 void ReportPdfTest::pdfThatCannotBeWritten()
 {
     QTemporaryDir dir;
     const reports::Report report = reports::JournalReport(TableOf({}), kDate);
-    QVERIFY(!reports::WritePdf(report, dir.filePath(u"missing/report.pdf"_qs)));
-    QVERIFY(reports::WritePdf(report, dir.filePath(u"report.pdf"_qs)));
+    const QString missing = dir.filePath(u"missing/report.pdf"_qs);
+    QCOMPARE(reports::SavePdf(report, missing), missing + u": "_qs + qt_error_string(ENOENT));
+    QCOMPARE(reports::SavePdf(report, dir.filePath(u"report.pdf"_qs)), std::nullopt);
     QVERIFY(QFileInfo(dir.filePath(u"report.pdf"_qs)).size() > 0);
 }
 

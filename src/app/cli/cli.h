@@ -6,6 +6,7 @@
 #include "app/cli/cli_view.h"
 #include "base/outcome.h"
 #include "config/defaults.h"
+#include "config/settings_comparison.h"
 #include "link/panel_link.h"
 #include "link/serial_port.h"
 #include "session/session.h"
@@ -136,6 +137,10 @@ int RunShow(Context& context);
 // differences on standard output; 0 when there are none, 1 when there are
 // (or the panel could not be read), 2 for bad usage or a refused file.
 int RunDiff(Context& context);
+// A comparison as text for standard output: the files' names and the
+// settings' values with their control characters escaped.
+QString PrintableComparison(QList<config::SettingDifference> differences, const QString& firstName,
+                            const QString& secondName);
 
 // False (and why) when the command's --out is missing.
 bool NeedOut(Context& context, const QString& extension);

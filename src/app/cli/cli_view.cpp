@@ -1,7 +1,8 @@
 #include "app/cli/cli_view.h"
 
-#include <QStringList>
+#include "base/printable.h"
 
+#include <QStringList>
 #include <QtMath>
 
 #include <cstdio>
@@ -56,16 +57,18 @@ void CliView::endProgressLine()
 void CliView::showMessage(link::MessageKind, const QString& headline, const QString& message)
 {
     endProgressLine();
+    // A message may quote a file's or the panel's text.
     for (const QString& line : {headline, message})
         if (!line.isEmpty())
-            err_ << line << Qt::endl;
+            err_ << base::EscapeControls(line, base::LineBreaks::Kept) << Qt::endl;
 }
 
 void CliView::showPlainMessage(const QString& text)
 {
     endProgressLine();
     // The communicator's failure message is one text of CR LF lines.
-    err_ << QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")) << Qt::endl;
+    const QString lines = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    err_ << base::EscapeControls(lines, base::LineBreaks::Kept) << Qt::endl;
 }
 
 bool CliView::askPlain(const QString& question, const QString& goOn)
@@ -78,7 +81,7 @@ bool CliView::askPlain(const QString& question, const QString& goOn)
     QStringList lines = question.split(QLatin1String("\r\n"));
     if (lines.size() > 1)
         lines.removeLast();
-    err_ << lines.join(u'\n') << Qt::endl;
+    err_ << base::EscapeControls(lines.join(u'\n'), base::LineBreaks::Kept) << Qt::endl;
     if (!goOnFlag_.isEmpty())
         err_ << QStringLiteral("Ничего не записано: чтобы записать так, добавьте %1").arg(goOnFlag_) << Qt::endl;
     return false;

@@ -3,6 +3,7 @@
 
 #include "app/cli/cli.h"
 
+#include "base/printable.h"
 #include "config/settings_comparison.h"
 #include "session/operations.h"
 
@@ -43,7 +44,7 @@ int Print(Context& context, const QList<config::SettingDifference>& differences,
 {
     if (differences.isEmpty())
         return kSuccess;
-    context.out() << config::ComparisonText(differences, first, second);
+    context.out() << PrintableComparison(differences, first, second);
     return kFailed;
 }
 
@@ -64,6 +65,15 @@ int DiffWithPanel(Context& context, const QString& path)
 }
 
 }  // namespace
+
+QString PrintableComparison(QList<config::SettingDifference> differences, const QString& firstName,
+                            const QString& secondName)
+{
+    for (config::SettingDifference& difference : differences)
+        for (QString* text : {&difference.tab, &difference.caption, &difference.first, &difference.second})
+            *text = base::EscapeControls(*text);
+    return config::ComparisonText(differences, base::EscapeControls(firstName), base::EscapeControls(secondName));
+}
 
 int RunDiff(Context& context)
 {

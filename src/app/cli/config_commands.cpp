@@ -3,6 +3,7 @@
 
 #include "app/cli/cli.h"
 
+#include "base/printable.h"
 #include "config/defaults.h"
 #include "config/settings_file.h"
 #include "config/settings_words.h"
@@ -21,9 +22,11 @@ void PrintSettingsWords(QTextStream& out, const QList<config::SettingLine>& line
             tab = line.tab;
             out << tab << Qt::endl;
         }
-        out << QString(2 * line.captions.size(), QLatin1Char(' ')) << line.captions.last();
+        // The values are the file's or the panel's texts: no control
+        // character of theirs reaches the terminal.
+        out << QString(2 * line.captions.size(), QLatin1Char(' ')) << base::EscapeControls(line.captions.last());
         if (!line.value.isEmpty())
-            out << QStringLiteral(": ") << line.value;
+            out << QStringLiteral(": ") << base::EscapeControls(line.value);
         out << Qt::endl;
     }
 }

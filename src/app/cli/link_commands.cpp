@@ -3,6 +3,7 @@
 
 #include "app/cli/cli.h"
 
+#include "base/printable.h"
 #include "link/frame.h"
 #include "link/transactions.h"
 
@@ -18,7 +19,7 @@ int PrintRead(Context& context, const QString& reply)
         context.err() << link::kFailed << Qt::endl;
         return kFailed;
     }
-    context.out() << link::ReplyPayload(reply) << Qt::endl;
+    context.out() << base::EscapeControls(link::ReplyPayload(reply)) << Qt::endl;
     return kSuccess;
 }
 

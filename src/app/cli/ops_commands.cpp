@@ -4,6 +4,7 @@
 
 #include "app/cli/cli.h"
 
+#include "base/printable.h"
 #include "clock/clock_exchange.h"
 #include "journal/journal_csv.h"
 #include "journal/journal_transfer.h"
@@ -76,7 +77,7 @@ int RunJournal(Context& context)
     if (!result.succeeded())
         return ExitFor(result.outcome);
     for (const journal::JournalRow& row : result.data)
-        context.out() << row.number << '\t' << row.name << Qt::endl;
+        context.out() << row.number << '\t' << base::EscapeControls(row.name) << Qt::endl;
     if (!csv.isEmpty())
         return ExitFor(journal::SaveJournalCsv(csv, result.data, context.view()).outcome);
     return kSuccess;

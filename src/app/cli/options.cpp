@@ -1,8 +1,7 @@
 #include "app/cli/cli.h"
 
+#include "base/whole_file.h"
 #include "link/connection.h"
-
-#include <QSaveFile>
 
 namespace nodra::cli {
 
@@ -59,12 +58,10 @@ int InputExit(base::Outcome outcome)
 
 bool CanCreate(Context& context, const QString& path)
 {
-    QSaveFile probe(path);
-    if (probe.open(QIODevice::WriteOnly)) {
-        probe.cancelWriting();
+    const auto reason = base::CannotSave(path);
+    if (!reason)
         return true;
-    }
-    context.err() << QStringLiteral("Не удалось создать файл ") << path << Qt::endl;
+    context.err() << QStringLiteral("Не удалось создать файл ") << *reason << Qt::endl;
     return false;
 }
 

@@ -3,6 +3,8 @@
 
 #include "app/cli/cli.h"
 
+#include "base/printable.h"
+#include "base/whole_file.h"
 #include "journal/journal_transfer.h"
 #include "reports/render.h"
 #include "reports/settings_report.h"
@@ -10,7 +12,6 @@
 #include "session/operations.h"
 
 #include <QDate>
-#include <QSaveFile>
 
 namespace nodra::cli {
 
@@ -27,15 +28,17 @@ bool NeedPdf(Context& context)
     return false;
 }
 
-int CannotWrite(Context& context)
+int CannotWrite(Context& context, const QString& reason)
 {
-    context.err() << QStringLiteral("Не удалось записать файл ") << context.options().pdf << Qt::endl;
+    context.err() << QStringLiteral("Не удалось записать файл ") << reason << Qt::endl;
     return kFailed;
 }
 
 int WriteReport(Context& context, const reports::Report& report)
 {
-    return reports::WritePdf(report, context.options().pdf) ? kSuccess : CannotWrite(context);
+    if (const auto reason = reports::SavePdf(report, context.options().pdf))
+        return CannotWrite(context, *reason);
+    return kSuccess;
 }
 
 }  // namespace
@@ -50,7 +53,7 @@ int RunPrintSettings(Context& context)
     const reports::SettingsReportResult built =
         reports::BuildSettingsReport(form, context.session().image(), kPrintLocale, QDate::currentDate());
     if (built.error) {
-        context.err() << built.error->message() << Qt::endl;
+        context.err() << base::EscapeControls(built.error->message()) << Qt::endl;
         return kUsage;
     }
     return WriteReport(context, built.report);
@@ -74,9 +77,8 @@ int RunPrintJournal(Context& context)
     if (!NeedPdf(context))
         return kUsage;
     // Nothing is asked of the panel for a file that cannot be made.
-    QSaveFile pdf(context.options().pdf);
-    if (!pdf.open(QIODevice::WriteOnly))
-        return CannotWrite(context);
+    if (const auto reason = base::CannotSave(context.options().pdf))
+        return CannotWrite(context, *reason);
     if (!context.preparePort())
         return kFailed;
     CancelOnInterrupt(context);
@@ -86,9 +88,7 @@ int RunPrintJournal(Context& context)
         return ExitFor(read.outcome);
     reports::PrintTable table;
     table.copyGrid(reports::JournalGridRows(read.data));
-    if (!reports::WritePdf(reports::JournalReport(table, QDate::currentDate()), pdf) || !pdf.commit())
-        return CannotWrite(context);
-    return kSuccess;
+    return WriteReport(context, reports::JournalReport(table, QDate::currentDate()));
 }
 
 }  // namespace nodra::cli

@@ -73,7 +73,7 @@ int RunWrite(Context& context)
     if (!written.succeeded() || !context.options().verify)
         return ExitFor(written.outcome);
     const session::ComparisonResult verified = session::VerifyWritten(context.session(), context.view(), form);
-    context.out() << config::ComparisonText(verified.data, kWrittenSide, kPanelSide);
+    context.out() << PrintableComparison(verified.data, kWrittenSide, kPanelSide);
     return ExitFor(verified.outcome);
 }
 
