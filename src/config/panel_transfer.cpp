@@ -15,11 +15,8 @@ using link::MessageKind;
 
 namespace {
 
-const QString kReadFailed = QStringLiteral("Не удалось прочитать установки");
 const QString kCheckPort = QStringLiteral("Проверте порт подключения");
-const QString kWriteFailed = QStringLiteral("Не удалось записать установки");
 const QString kMaybePartial = QStringLiteral("Возможно установки записаны частично");
-const QString kWritten = QStringLiteral("Установки успешно записаны");
 
 // The bar of read-all counts 35 steps: the 34 settings reads, the pause read
 // after them staying at the 34th, and the codes pieces from the 33rd on, so
@@ -50,9 +47,8 @@ std::optional<QString> ReplyData(const QString& reply)
     return data;
 }
 
-// "ОК" with the panel's new address in Edit17, then the link baud list set to
-// the panel's new speed (closing the port), both as just written; what the
-// controls show now.
+}  // namespace
+
 link::ConnectionShown MoveLink(link::PanelLink& link, const ConfigImage& image)
 {
     link::ConnectionShown shown;
@@ -69,7 +65,43 @@ link::ConnectionShown MoveLink(link::PanelLink& link, const ConfigImage& image)
     return shown;
 }
 
-}  // namespace
+base::Outcome ReadPanelUnits(link::PanelLink& link, link::OperationView& view, ConfigImage& image,
+                             const QString& caption, const std::vector<ReadUnit>& units, bool tellFailure)
+{
+    using base::Outcome;
+    link::Port& port = link.port();
+    link::BusyHandle busy(link, view);
+    if (const auto portError = link::OpenUnlessOpen(port)) {
+        if (tellFailure)
+            view.showMessage(MessageKind::Error, kReadFailed, *portError);
+        return Outcome::Failed;
+    }
+
+    busy.show(caption);
+    if (link::CheckCancel(busy))
+        return Outcome::Cancelled;
+    const bool everyUnit = units.size() == ReadUnits().size();
+    int number = 0;
+    for (const ReadUnit& unit : units) {
+        ++number;
+        const auto data = ReplyData(link::ReadEeprom(link, base::HexByte(unit.count), AddressText(unit.address)));
+        if (!data) {
+            busy.close();
+            port.close();
+            if (tellFailure)
+                view.showMessage(MessageKind::Error, kReadFailed, link::LineFailureText(port, kCheckPort));
+            return Outcome::Failed;
+        }
+        StoreReadUnit(image, unit, *data);
+        if (link::CheckCancel(busy))
+            return Outcome::Cancelled;
+        busy.setProgress(everyUnit ? ReadProgress(unit, number) : qRound(100.0 * number / double(units.size())));
+    }
+    port.close();
+    busy.setProgress(100);
+    busy.close();
+    return Outcome::Succeeded;
+}
 
 namespace {
 
@@ -77,37 +109,11 @@ namespace {
 // told, a success is not.
 PanelImage ReadEveryUnit(link::PanelLink& link, link::OperationView& view, const QString& caption)
 {
-    using base::Outcome;
-    link::Port& port = link.port();
-    link::BusyHandle busy(link, view);
-    if (const auto portError = link::OpenUnlessOpen(port)) {
-        view.showMessage(MessageKind::Error, kReadFailed, *portError);
-        return {Outcome::Failed};
-    }
-
-    busy.show(caption);
-    if (link::CheckCancel(busy))
-        return {Outcome::Cancelled};
     ConfigImage image;
-    int number = 0;
-    for (const ReadUnit& unit : ReadUnits()) {
-        ++number;
-        const auto data = ReplyData(link::ReadEeprom(link, base::HexByte(unit.count), AddressText(unit.address)));
-        if (!data) {
-            busy.close();
-            port.close();
-            view.showMessage(MessageKind::Error, kReadFailed, link::LineFailureText(port, kCheckPort));
-            return {Outcome::Failed};
-        }
-        StoreReadUnit(image, unit, *data);
-        if (link::CheckCancel(busy))
-            return {Outcome::Cancelled};
-        busy.setProgress(ReadProgress(unit, number));
-    }
-    port.close();
-    busy.setProgress(100);
-    busy.close();
-    return {Outcome::Succeeded, std::move(image)};
+    const base::Outcome outcome = ReadPanelUnits(link, view, image, caption);
+    if (outcome != base::Outcome::Succeeded)
+        return {outcome};
+    return {outcome, std::move(image)};
 }
 
 }  // namespace

@@ -17,6 +17,9 @@ namespace nodra::config {
 
 inline const QString kReadCaption = QStringLiteral("Чтение установок...");
 inline const QString kWriteCaption = QStringLiteral("Запись установок...");
+inline const QString kReadFailed = QStringLiteral("Не удалось прочитать установки");
+inline const QString kWriteFailed = QStringLiteral("Не удалось записать установки");
+inline const QString kWritten = QStringLiteral("Установки успешно записаны");
 inline const QString kReadDone = QStringLiteral("Установки успешно прочитаны");
 // Every unit came in, but the tabs cannot show what the panel holds; the
 // conversion error below it names the setting.
@@ -35,6 +38,20 @@ PanelImage ReadPanelImage(link::PanelLink& link, link::OperationView& view, cons
 // every unit was read, then the confirmation is shown; a read that fails or
 // is cancelled leaves it exactly as it was.
 base::Done ReadAll(link::PanelLink& link, link::OperationView& view, ConfigImage& image);
+
+// The reads of `units` (in their order) into `image` under the busy
+// window, for an operation that already holds the link; the port is closed
+// afterwards. A failure is told unless `tellFailure` is false (the caller
+// says it in its own words), a success never. A read that fails leaves the
+// units before it stored: the caller reads into an image of its own.
+base::Outcome ReadPanelUnits(link::PanelLink& link, link::OperationView& view, ConfigImage& image,
+                             const QString& caption, const std::vector<ReadUnit>& units = ReadUnits(),
+                             bool tellFailure = true);
+
+// "ОК" with the panel's new address (block 0084) in Edit17, then the link
+// baud list set to the panel's new speed (block 0081), closing the port;
+// what the controls show now.
+link::ConnectionShown MoveLink(link::PanelLink& link, const ConfigImage& image);
 
 // Refused: a field could not be encoded, or a block's length would shift
 // the panel's memory; nothing sent. The data says whether the link moved to

@@ -54,6 +54,20 @@ bool ProbePanel(PanelLink& link, AfterMiss afterMiss)
     return ProbeRam(link, kProbeCount, kProbeAddress, kProbeLimit, afterMiss) != kFailed;
 }
 
+void AwaitPanel(PanelLink& link)
+{
+    // The search's short probes, about 70 ms each without an answer, cover
+    // a few seconds of a restart.
+    constexpr int kRestartProbes = 40;
+    Port& port = link.port();
+    if (OpenUnlessOpen(port))
+        return;
+    for (int probe = 0; probe < kRestartProbes; ++probe)
+        if (ProbePanel(link))
+            break;
+    port.close();
+}
+
 namespace {
 
 QString ThreeDigits(int address)

@@ -31,6 +31,12 @@ using SearchResult = base::Result<DeviceFound>;
 // input itself.
 bool ProbePanel(PanelLink& link, AfterMiss afterMiss = AfterMiss::Settle);
 
+// After a restart: probes at the link's address and speed on the port until
+// the panel answers or a few seconds are spent (a panel takes a moment to
+// start again); the read that follows tells what came of it. The port is
+// closed afterwards.
+void AwaitPanel(PanelLink& link);
+
 // The busy window's caption while address `address` is tried at speed `baudIndex`.
 QString SearchCaption(int address, int baudIndex);
 // What the caption adds over a network port: how long a probe waits for the network.

@@ -29,6 +29,19 @@ struct ConnectionShown {
     QString panelAddressText;
 };
 
+// A question an operation puts to the installer before it goes on: the
+// message window with two buttons, the list of what it is about under the
+// message (it scrolls and can be saved as text).
+struct Question {
+    MessageKind kind = MessageKind::Confirmation;  // the picture: a decision, or a failure to act on
+    QString headline;
+    QString message;
+    QString details;  // one item a line; may be long
+    QString accept;   // "Записать все равно"
+    QString decline;  // "Вернуться к установкам"
+    bool acceptByDefault = false;  // the button Enter presses
+};
+
 class OperationView {
 public:
     virtual ~OperationView() = default;
@@ -49,6 +62,10 @@ public:
     // The message window; returns once the installer has closed it. The
     // headline (first line) may be empty.
     virtual void showMessage(MessageKind kind, const QString& headline, const QString& message) = 0;
+
+    // True when the installer accepts. A view that cannot ask (a script)
+    // answers with the default, which is always the safe side.
+    virtual bool ask(const Question& question) { return question.acceptByDefault; }
 
     // The platform's plain message box (the communicator's sequences use it).
     virtual void showPlainMessage(const QString& text) = 0;

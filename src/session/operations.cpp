@@ -12,23 +12,6 @@ namespace {
 
 using link::MessageKind;
 
-// A panel takes a moment to start again after a restart; the search's short
-// probes, about 70 ms each without an answer, cover a few seconds of it.
-constexpr int kRestartProbes = 40;
-
-// Until the panel answers a probe at the link's address and speed, or the
-// probes are spent; the read that follows tells what came of it.
-void AwaitPanel(link::PanelLink& link)
-{
-    link::Port& port = link.port();
-    if (link::OpenUnlessOpen(port))
-        return;
-    for (int probe = 0; probe < kRestartProbes; ++probe)
-        if (link::ProbePanel(link))
-            break;
-    port.close();
-}
-
 // An image that is to replace the session's, decoded over a copy of `form`
 // and taken over only when every step converts. Nothing of the session or
 // `form` changes otherwise; the conversion error is returned to be told.
@@ -117,7 +100,7 @@ ComparisonResult ComparePanel(Session& session, link::OperationView& view, const
 
 ComparisonResult VerifyWritten(Session& session, link::OperationView& view, const config::FormState& form)
 {
-    AwaitPanel(session.link());
+    link::AwaitPanel(session.link());
     ComparisonResult compared = ComparePanel(session, view, form);
     if (compared.succeeded() && !compared.data.isEmpty()) {
         for (config::SettingDifference& difference : compared.data)

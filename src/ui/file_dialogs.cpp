@@ -109,6 +109,12 @@ FileDialog ComparisonSaveDialog()
             QStringLiteral("txt"), true};
 }
 
+FileDialog ListSaveDialog()
+{
+    return {FileDialog::Mode::Save, QStringLiteral("Сохранение списка"), {}, kListDefaultName, kComparisonFileFilter,
+            QStringLiteral("txt"), true};
+}
+
 std::optional<QString> ChooseSettingsFileToOpen(QWidget* parent)
 {
     return choose(parent, SettingsOpenDialog());
@@ -148,6 +154,11 @@ std::optional<QString> ChooseJournalFileToSave(QWidget* parent)
 std::optional<QString> ChooseComparisonFileToSave(QWidget* parent)
 {
     return choose(parent, ComparisonSaveDialog());
+}
+
+std::optional<QString> ChooseListFileToSave(QWidget* parent)
+{
+    return choose(parent, ListSaveDialog());
 }
 
 std::optional<QString> ShowFileDialog(QWidget* parent, const FileDialog& dialog)

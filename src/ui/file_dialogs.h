@@ -35,6 +35,9 @@ inline const QString kJournalDefaultName = QStringLiteral("Nodra2Journal");
 inline const QString kComparisonFileFilter = QStringLiteral("Текст (*.txt)");
 inline const QString kComparisonDefaultName = QStringLiteral("Nodra2Compare");
 
+// A list a question window shows, saved as text.
+inline const QString kListDefaultName = QStringLiteral("Nodra2List");
+
 // The dialogs as data. The communicator's open dialog starts in the
 // program's folder, where its files must lie.
 FileDialog SettingsOpenDialog();
@@ -48,6 +51,7 @@ FileDialog CommunicatorOpenDialog(const QString& folder);
 FileDialog CommunicatorSaveDialog(const QString& folder);
 FileDialog JournalSaveDialog();
 FileDialog ComparisonSaveDialog();
+FileDialog ListSaveDialog();
 
 // "Открыть" / "Сохранить" of the command column: a settings file (.cn2).
 std::optional<QString> ChooseSettingsFileToOpen(QWidget* parent);
@@ -69,6 +73,8 @@ std::optional<QString> ChooseCommunicatorFileToSave(QWidget* parent);
 std::optional<QString> ChooseJournalFileToSave(QWidget* parent);
 // "Сохранить..." of the comparison window: a text file.
 std::optional<QString> ChooseComparisonFileToSave(QWidget* parent);
+// "Сохранить..." of a question's list: a text file.
+std::optional<QString> ChooseListFileToSave(QWidget* parent);
 
 // Shows one dialog modally.
 std::optional<QString> ShowFileDialog(QWidget* parent, const FileDialog& dialog);

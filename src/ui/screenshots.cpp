@@ -2,7 +2,10 @@
 
 #include "config/codec.h"
 #include "config/defaults.h"
+#include "config/panel_transfer.h"
+#include "config/safe_write.h"
 #include "config/settings_comparison.h"
+#include "config/write_checks.h"
 #include "link/connection.h"
 #include "ui/about_window.h"
 #include "ui/busy_window.h"
@@ -12,6 +15,7 @@
 #include "ui/main_window.h"
 #include "ui/message_window.h"
 #include "ui/network_port_window.h"
+#include "ui/question_window.h"
 #include "ui/test_window.h"
 
 #include <QApplication>
@@ -62,6 +66,31 @@ QList<config::SettingDifference> SampleDifferences()
                                 config::DescribeImage(window, start.form).lines);
 }
 
+// A question window, made for the picture and kept by the main window.
+QWidget* Asking(MainWindow& window, const link::Question& question)
+{
+    auto* asking = new QuestionWindow(&window);
+    asking->setQuestion(question);
+    return Shown(asking);
+}
+
+// The findings a window that has just started would be told before a write.
+link::Question SampleFindings()
+{
+    const QList<config::WriteFinding> findings = config::CheckBeforeWrite(config::Startup().form);
+    return {link::MessageKind::Confirmation, config::kCheckFindings,
+            QStringLiteral("Замечаний к установкам: %1. Записать их в прибор все равно?").arg(findings.size()),
+            config::FindingsText(findings), config::kWriteAnyway, config::kBackToSettings, false};
+}
+
+// A write that broke after a few of its units, with the way back offered.
+link::Question SampleLedger()
+{
+    config::WriteLedger ledger{3, 7, SampleDifferences().mid(0, 3)};
+    return {link::MessageKind::Error, config::kWriteFailed, ledger.summary(), ledger.details(),
+            config::kRestorePrevious, QStringLiteral("Закрыть"), false};
+}
+
 }  // namespace
 
 const QList<Screenshot>& Screenshots()
@@ -107,6 +136,8 @@ const QList<Screenshot>& Screenshots()
              comparison->setDifferences(SampleDifferences());
              return Shown(comparison);
          }},
+        {QStringLiteral("question-findings.png"), [](MainWindow& w) { return Asking(w, SampleFindings()); }},
+        {QStringLiteral("question-ledger.png"), [](MainWindow& w) { return Asking(w, SampleLedger()); }},
     };
     return shots;
 }

@@ -5,6 +5,7 @@
 #include "ui/main_window.h"
 #include "ui/message_window.h"
 #include "ui/plain_message.h"
+#include "ui/question_window.h"
 #include "ui/tabs/parameters_tab.h"
 
 #include <QComboBox>
@@ -64,6 +65,12 @@ void WindowView::showMessage(link::MessageKind kind, const QString& headline, co
 void WindowView::showPlainMessage(const QString& text)
 {
     ShowPlainMessage(&window_, text);
+}
+
+bool WindowView::ask(const link::Question& question)
+{
+    QuestionWindow window(&window_);
+    return window.ask(question);
 }
 
 bool WindowView::askPlain(const QString& question, const QString& goOn)

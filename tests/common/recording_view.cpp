@@ -52,4 +52,10 @@ void RecordingView::operationEnds()
     cancel = nullptr;
 }
 
+bool RecordingView::ask(const link::Question& question)
+{
+    asked << question;
+    return answerAsked ? answerAsked(question) : question.acceptByDefault;
+}
+
 }  // namespace nodra::test

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 namespace nodra::test {
 
@@ -30,6 +31,7 @@ public:
     void showConnection(const link::ConnectionShown& shown) override;
     void operationBegins(link::CancelToken& cancel) override;
     void operationEnds() override;
+    bool ask(const link::Question& question) override;
 
     bool busyShown = false;           // the busy window is up now
     QStringList captions;             // every caption shown, in order
@@ -43,6 +45,9 @@ public:
     int begun = 0;   // operations that began
     int ended = 0;   // operations that ended
     link::CancelToken* cancel = nullptr;  // the running operation's, between begin and end
+    QList<link::Question> asked;  // the message window's questions, in order
+    // The installer's answer to them; without one, the question's default.
+    std::function<bool(const link::Question&)> answerAsked;
 };
 
 }  // namespace nodra::test

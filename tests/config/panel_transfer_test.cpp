@@ -21,9 +21,7 @@ using link::MessageKind;
 
 namespace {
 
-const QString kReadFailed = QStringLiteral("Не удалось прочитать установки");
 const QString kCheckPort = QStringLiteral("Проверте порт подключения");
-const QString kWriteFailed = QStringLiteral("Не удалось записать установки");
 const QString kMaybePartial = QStringLiteral("Возможно установки записаны частично");
 
 // What a block of the panel's parameter memory holds, as a read brings it in.

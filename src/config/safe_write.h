@@ -1,0 +1,93 @@
+#pragma once
+// A write that loses nothing. Before anything is sent: the settings are
+// checked for what leaves a site open (the installer decides), the panel is
+// read into an image of its own and kept as a backup file. Then only the
+// write units that differ from the panel go out, in the order of a full
+// write (the panel's speed and address last), the panel is restarted, and
+// what was written is read back at its new address and speed. A write that
+// breaks names what it has changed and offers the way back: the backup
+// written again, itself a write of this kind.
+
+#include "base/outcome.h"
+#include "config/backups.h"
+#include "config/form_state.h"
+#include "config/image.h"
+#include "config/settings_comparison.h"
+#include "link/operation_view.h"
+#include "link/panel_link.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace nodra::config {
+
+inline const QString kReadBeforeWriteCaption = QStringLiteral("Чтение установок прибора перед записью...");
+inline const QString kReadBackCaption = QStringLiteral("Проверка записанных установок...");
+inline const QString kRestoreCaption = QStringLiteral("Возврат прежних установок...");
+inline const QString kAlreadyEqual = QStringLiteral("Установки прибора уже совпадают с записываемыми");
+inline const QString kVerified = QStringLiteral("Установки в приборе проверены");
+inline const QString kReadBackDiffers = QStringLiteral("Установки в приборе отличаются от записанных");
+inline const QString kReadBackFailed =
+    QStringLiteral("Установки записаны, но прочитать их из прибора для проверки не удалось");
+inline const QString kCheckFindings = QStringLiteral("Проверьте установки перед записью");
+inline const QString kWriteAnyway = QStringLiteral("Записать все равно");
+inline const QString kBackToSettings = QStringLiteral("Вернуться к установкам");
+inline const QString kWriteWithoutComparing = QStringLiteral("Записать все установки без сравнения?");
+inline const QString kRestorePrevious = QStringLiteral("Вернуть прежние установки");
+inline const QString kRestored = QStringLiteral("Прежние установки возвращены");
+inline const QString kNoBackup = QStringLiteral("Нет сохранённой копии установок прибора");
+
+// What a write that broke has done: how many of its units the panel took,
+// and the settings they carry, in words (the panel's value before, the
+// value written).
+struct WriteLedger {
+    int written = 0;
+    int total = 0;
+    QList<SettingDifference> settings;
+
+    // "Записано 19 из 55 блоков: Шлейфы — ШС 1, Тип; ..." on one line.
+    QString summary() const;
+    // One setting a line, as the ledger window lists it and saves it.
+    QString details() const;
+};
+
+struct SafeWriteRequest {
+    ConfigImage toWrite;      // encoded, its block lengths checked
+    FormState shown;          // what the tabs show: the words of both sides
+    QString dataFolder;       // where backups/ lives
+    bool codesOnly = false;   // the "Коды" tab's write: the five code pieces, the codes kept as a .cd2 too
+    // Writing a backup back: nothing to ask (it is what the panel held), and
+    // said as the way back.
+    bool restoring = false;
+    // Without comparing (asked when the reading before fails, or `nodra-cli
+    // write --full`): every unit, no backup.
+    bool full = false;
+    QString writeCaption;     // the busy window while writing
+};
+
+struct SafeWriteReport {
+    std::optional<Backup> backup;  // the panel as it was, once kept
+    int unitsChanged = 0;          // units the write had to send
+    int unitsWritten = 0;          // units the panel acknowledged
+    bool linkMoved = false;        // the link follows the panel's new address and speed
+    bool restartAnswered = false;
+    std::optional<WriteLedger> ledger;          // a write that broke after some units
+    QList<SettingDifference> readBackDifferences;  // first: the panel's value, second: the written one
+    bool restoreRequested = false;  // the installer chose "Вернуть прежние установки"
+};
+using SafeWriteResult = base::Result<SafeWriteReport>;
+
+// Succeeded: every changed unit written, the restart made, what was written
+// read back equal (or nothing to write). Refused: the installer went back to
+// the settings after the findings; nothing read or sent. Failed or
+// cancelled: told, with the ledger when units were written, and the restore
+// offered where a backup exists.
+SafeWriteResult SafeWrite(link::PanelLink& link, link::OperationView& view, const SafeWriteRequest& request);
+
+// The read units that bring in the blocks of `units` (all five code pieces
+// when any piece is among them, as a piece is stored after the one before).
+std::vector<ReadUnit> ReadUnitsFor(const std::vector<WriteUnit>& units);
+
+}  // namespace nodra::config
