@@ -44,6 +44,7 @@ void ScreenshotsTest::everyWindowRendered()
         {"main-journal.png", {906, 503}}, {"main-gprs.png", {906, 503}},      {"message.png", {329, 97}},
         {"busy.png", {351, 40}},         {"about.png", {294, 222}},           {"test.png", {528, 342}},
         {"loop.png", {719, 484}},        {"compare.png", {860, 500}},         {"network-port.png", {330, 140}},
+        {"question-findings.png", {640, 280}}, {"question-ledger.png", {640, 280}},
     };
     for (const auto& shot : expected) {
         const QImage image(QDir(out).filePath(QLatin1String(shot.file)));
