@@ -1,10 +1,12 @@
 #include "ui/configurator.h"
 
+#include "codes/codes_file.h"
 #include "config/field_rules.h"
 #include "link/connection.h"
 #include "ui/command_column.h"
 #include "ui/commands.h"
 #include "ui/field_binding.h"
+#include "ui/tabs/codes_tab.h"
 #include "ui/tabs/gprs_tab.h"
 #include "ui/tabs/parameters_tab.h"
 #include "ui/test_window.h"
@@ -14,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTimer>
 
 namespace nodra::ui {
 
@@ -41,6 +45,18 @@ Configurator::Configurator(session::Session& session, const QString& programFold
 }
 
 Configurator::~Configurator() = default;
+
+void Configurator::openWhenRunning(const QString& path)
+{
+    QTimer::singleShot(0, this, [this, path] {
+        if (path.endsWith(codes::kCodesExtension, Qt::CaseInsensitive)) {
+            window_->pages()->setCurrentWidget(pages_->codes);
+            commands_->openCodes(path);
+        } else {
+            commands_->openSettings(path);
+        }
+    });
+}
 
 void Configurator::showPorts()
 {

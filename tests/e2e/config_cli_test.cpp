@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -40,6 +43,7 @@ private Q_SLOTS:
     void showOfTheStartupFileIsItsGoldenText();
     void diff_data();
     void diff();
+    void jsonShowAndDiff();
 
 private:
     QString path(const QString& name) const { return dir_->filePath(name); }
@@ -224,6 +228,54 @@ void ConfigCliTest::diff()
     QCOMPARE(result.exitCode, exitCode);
     QCOMPARE(result.out, out);
     QVERIFY2(result.err.endsWith(errEnd), qPrintable(result.err));
+}
+
+// --json: show and diff as one JSON object each, parsed back as a script
+// would; the exit statuses are those of the text.
+void ConfigCliTest::jsonShowAndDiff()
+{
+    QVERIFY(QFile::copy(kGolden, path("start.cn2")));
+    const QByteArray changed = goldenWith({{42, "03"}, {34, "1111" + ReadFileBytes(kGolden).split('\n')[33].mid(4, 316)}});
+    QVERIFY(WriteFileBytes(path("site.cn2"), changed));
+
+    const CliResult text = RunCli({u"show"_qs, path("start.cn2")});
+    const CliResult shown = RunCli({u"show"_qs, path("start.cn2"), u"--json"_qs});
+    QCOMPARE(shown.exitCode, 0);
+    QJsonParseError error{};
+    const QJsonObject show = QJsonDocument::fromJson(shown.out.toUtf8(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(show[u"file"_qs].toString(), path("start.cn2"));
+    const QJsonArray settings = show[u"settings"_qs].toArray();
+    QStringList tabs;
+    for (const QJsonValue& setting : settings) {
+        const QJsonObject line = setting.toObject();
+        QVERIFY(line[u"value"_qs].isString());
+        QVERIFY(!line[u"captions"_qs].toArray().isEmpty());
+        if (!tabs.contains(line[u"tab"_qs].toString()))
+            tabs << line[u"tab"_qs].toString();
+    }
+    // The text prints each tab's name once, then a line per setting.
+    QCOMPARE(settings.size() + tabs.size(), text.out.count(u'\n'));
+    QCOMPARE(tabs.first(), u"Шлейфы"_qs);
+
+    const CliResult differs = RunCli({u"diff"_qs, path("site.cn2"), u"--defaults"_qs, u"--json"_qs});
+    QCOMPARE(differs.exitCode, 1);
+    const QJsonObject diff = QJsonDocument::fromJson(differs.out.toUtf8()).object();
+    QCOMPARE(diff[u"left"_qs].toString(), path("site.cn2"));
+    QCOMPARE(diff[u"right"_qs].toString(), u"заводские"_qs);
+    const QJsonArray expected{
+        QJsonObject{{u"tab"_qs, u"Шлейфы"_qs}, {u"caption"_qs, u"ШС 1, Тип"_qs},
+                    {u"left"_qs, u"Охранный тип"_qs}, {u"right"_qs, u"Пожарный тип"_qs}},
+        QJsonObject{{u"tab"_qs, u"Коды"_qs}, {u"caption"_qs, u"Вход в меню пользователя 1"_qs},
+                    {u"left"_qs, u"1111"_qs}, {u"right"_qs, u"1627"_qs}}};
+    QCOMPARE(diff[u"differences"_qs].toArray(), expected);
+
+    const CliResult same = RunCli({u"diff"_qs, path("start.cn2"), u"--defaults"_qs, u"--json"_qs});
+    QCOMPARE(same.exitCode, 0);
+    QCOMPARE(QJsonDocument::fromJson(same.out.toUtf8()).object()[u"differences"_qs].toArray(), QJsonArray());
+
+    // A command without a JSON form refuses the flag.
+    QCOMPARE(RunCli({u"resave"_qs, path("start.cn2"), u"--out"_qs, path("again.cn2"), u"--json"_qs}).exitCode, 2);
 }
 
 NODRA_TEST(ConfigCliTest)

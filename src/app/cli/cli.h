@@ -1,9 +1,11 @@
 #pragma once
 // nodra-cli: the configurator's operations without windows. Messages are the
 // program's own texts on standard error; results go to standard output.
-// Exit status: 0 success, 1 the operation failed, 2 bad usage or bad input file.
+// Exit status: 0 success, 1 the operation failed, 2 bad usage or bad input
+// file, 130 Ctrl+C stopped it.
 
 #include "app/cli/cli_view.h"
+#include "base/command_line.h"
 #include "base/outcome.h"
 #include "config/defaults.h"
 #include "link/panel_link.h"
@@ -14,12 +16,14 @@
 #include <QStringList>
 #include <QTextStream>
 #include <optional>
+#include <span>
 
 namespace nodra::cli {
 
-enum Exit { kSuccess = 0, kFailed = 1, kUsage = 2 };
+enum Exit { kSuccess = 0, kFailed = 1, kUsage = 2, kInterrupted = 130 };
 
-// Options may stand anywhere on the line, before or after the command.
+// Options may stand anywhere on the line, before or after the command; each
+// is one row of the table in options.cpp.
 struct Options {
     QString port;                       // --port NAME: first listed port when absent
     qint32 baud = 115200;               // --baud N
@@ -31,7 +35,10 @@ struct Options {
     bool panel = false;                 // --panel: diff against the panel on --port
     bool defaults = false;              // --defaults: diff against the factory defaults
     bool verify = false;                // --verify: write reads the panel back
+    bool json = false;                  // --json: show, diff, search print JSON
+    bool quiet = false;                 // --quiet: no progress lines
     bool help = false;                  // --help
+    bool version = false;               // --version
     bool man = false;                   // --man: the help as a man page (roff)
 };
 
@@ -94,6 +101,8 @@ struct CommandLine {
     QString problem;
 };
 CommandLine ParseCommandLine(const QStringList& arguments);
+// The rows, for the help page.
+std::span<const base::Option<Options>> OptionTable();
 
 // Commands of the panel link (ports, the raw memory window's operations).
 int RunPorts(Context& context);
@@ -110,6 +119,8 @@ void CancelOnInterrupt(Context& context);
 // once for each Ctrl+C since CatchInterrupt.
 void CatchInterrupt();
 bool TakeInterrupt();
+// Whether Ctrl+C came at all since CatchInterrupt.
+bool Interrupted();
 
 // Panel operations (search, journal, clock, service commands).
 int RunSearch(Context& context);

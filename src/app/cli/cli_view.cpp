@@ -25,7 +25,7 @@ void CliView::setBusyCaption(const QString& caption)
 void CliView::setProgress(double percent)
 {
     const int whole = qRound(percent);
-    if (!shown_ || whole == shownPercent_)
+    if (!shown_ || quiet_ || whole == shownPercent_)
         return;
     shownPercent_ = whole;
     const QString line = QStringLiteral("%1 %2%").arg(caption_).arg(whole);
@@ -51,12 +51,18 @@ void CliView::endProgressLine()
     lineOpen_ = false;
 }
 
-void CliView::showMessage(link::MessageKind, const QString& headline, const QString& message)
+void CliView::showMessage(link::MessageKind kind, const QString& headline, const QString& message)
 {
     endProgressLine();
-    for (const QString& line : {headline, message})
-        if (!line.isEmpty())
-            err_ << line << Qt::endl;
+    QString prefix = kind == link::MessageKind::Error && !file_.isEmpty()
+        ? QStringLiteral("nodra-cli: %1: ").arg(file_)
+        : QString();
+    for (const QString& line : {headline, message}) {
+        if (line.isEmpty())
+            continue;
+        err_ << prefix << line << Qt::endl;
+        prefix.clear();
+    }
 }
 
 void CliView::showPlainMessage(const QString& text)

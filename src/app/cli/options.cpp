@@ -10,6 +10,7 @@ Context::Context(const Options& options, QStringList args)
     : options_(options), args_(std::move(args)), out_(stdout), err_(stderr)
 {
     // No communicator start-up file: the commands start from the tab's own values.
+    view_.setQuiet(options_.quiet);
     session::Start(session_, QString(), view_);
     session_.link().setDeviceAddress(options_.deviceAddress);
 }
@@ -64,85 +65,86 @@ bool CanCreate(Context& context, const QString& path)
         probe.cancelWriting();
         return true;
     }
-    context.err() << QStringLiteral("Не удалось создать файл ") << path << Qt::endl;
+    context.err() << QStringLiteral("nodra-cli: %1: Не удалось создать файл").arg(path) << Qt::endl;
     return false;
+}
+
+namespace {
+
+QString Flag(bool Options::*member, Options& options)
+{
+    options.*member = true;
+    return QString();
+}
+
+const base::Option<Options> kOptionRows[] = {
+    {"port", "NAME",
+     "the serial port (/dev/ttyUSB0, a simulated panel's terminal); the first one listed when absent",
+     [](Options& o, const QString& v) {
+         o.port = v;
+         return QString();
+     }},
+    {"baud", "N", "the line speed: 9600, 19200, 38400, 56000, 57600, 115200 (the default) or 256000",
+     [](Options& o, const QString& v) {
+         bool ok = false;
+         o.baud = v.toInt(&ok);
+         if (!ok || link::BaudIndex(o.baud) < 0)
+             return QStringLiteral("скорость %1 не поддерживается (9600, 19200, 38400, 56000, 57600, 115200, 256000)")
+                 .arg(v);
+         return QString();
+     }},
+    {"address", "DDD", "the panel's address, decimal 000 (the default) to 254",
+     [](Options& o, const QString& v) {
+         const auto address = link::DeviceAddressFromField(v);
+         if (!address)
+             return QStringLiteral("адрес прибора %1: нужно десятичное число 000-254").arg(v);
+         o.deviceAddress = *address;
+         o.addressGiven = true;
+         return QString();
+     }},
+    {"out", "FILE", "the file read, defaults, resave and gprs-read write",
+     [](Options& o, const QString& v) {
+         o.out = v;
+         return QString();
+     }},
+    {"csv", "FILE", "journal also saves the journal as a comma-separated file",
+     [](Options& o, const QString& v) {
+         o.csv = v;
+         return QString();
+     }},
+    {"pdf", "FILE", "the PDF file a printout is written to",
+     [](Options& o, const QString& v) {
+         o.pdf = v;
+         return QString();
+     }},
+    {"panel", "", "diff compares the file with the panel on --port",
+     [](Options& o, const QString&) { return Flag(&Options::panel, o); }},
+    {"defaults", "", "diff compares the file with the factory defaults",
+     [](Options& o, const QString&) { return Flag(&Options::defaults, o); }},
+    {"verify", "", "write reads the panel back and compares",
+     [](Options& o, const QString&) { return Flag(&Options::verify, o); }},
+    {"json", "", "show, diff and search print their result as one JSON document (see JSON OUTPUT)",
+     [](Options& o, const QString&) { return Flag(&Options::json, o); }},
+    {"quiet q", "", "no progress lines; messages and results as usual",
+     [](Options& o, const QString&) { return Flag(&Options::quiet, o); }},
+    {"help h", "", "shows this text", [](Options& o, const QString&) { return Flag(&Options::help, o); }},
+    {"version", "", "shows the program's name and version",
+     [](Options& o, const QString&) { return Flag(&Options::version, o); }},
+    {"man", "", "shows this text in the man page format (roff), as installed for man nodra-cli",
+     [](Options& o, const QString&) { return Flag(&Options::man, o); }},
+};
+
+}  // namespace
+
+std::span<const base::Option<Options>> OptionTable()
+{
+    return kOptionRows;
 }
 
 CommandLine ParseCommandLine(const QStringList& arguments)
 {
     CommandLine line;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& arg = arguments[i];
-        if (!arg.startsWith(QLatin1String("--"))) {
-            line.positional << arg;
-            continue;
-        }
-        QString name = arg, value;
-        bool inlineValue = false;
-        if (const qsizetype eq = arg.indexOf(QLatin1Char('=')); eq > 0) {
-            name = arg.left(eq);
-            value = arg.mid(eq + 1);
-            inlineValue = true;
-        }
-        static const std::pair<const char*, bool Options::*> flags[] = {
-            {"--panel", &Options::panel},
-            {"--defaults", &Options::defaults},
-            {"--verify", &Options::verify},
-            {"--help", &Options::help},
-            {"--man", &Options::man},
-        };
-        if (const auto flag = std::find_if(std::begin(flags), std::end(flags),
-                                           [&](const auto& f) { return name == QLatin1String(f.first); });
-            flag != std::end(flags)) {
-            if (inlineValue) {
-                line.problem = QStringLiteral("параметр %1 не принимает значения").arg(name);
-                return line;
-            }
-            line.options.*(flag->second) = true;
-            continue;
-        }
-        static const QStringList withValue = {
-            QStringLiteral("--port"), QStringLiteral("--baud"), QStringLiteral("--address"),
-            QStringLiteral("--out"), QStringLiteral("--csv"), QStringLiteral("--pdf"),
-        };
-        if (!withValue.contains(name)) {
-            line.problem = QStringLiteral("неизвестный параметр %1").arg(arg);
-            return line;
-        }
-        if (!inlineValue) {
-            if (i + 1 >= arguments.size()) {
-                line.problem = QStringLiteral("параметру %1 нужно значение").arg(name);
-                return line;
-            }
-            value = arguments[++i];
-        }
-        if (name == QLatin1String("--port")) {
-            line.options.port = value;
-        } else if (name == QLatin1String("--baud")) {
-            bool ok = false;
-            line.options.baud = value.toInt(&ok);
-            if (!ok || link::BaudIndex(line.options.baud) < 0) {
-                line.problem = QStringLiteral("скорость %1 не поддерживается (9600, 19200, 38400, 56000, "
-                                              "57600, 115200, 256000)")
-                                   .arg(value);
-                return line;
-            }
-        } else if (name == QLatin1String("--address")) {
-            const auto address = link::DeviceAddressFromField(value);
-            if (!address) {
-                line.problem = QStringLiteral("адрес прибора %1: нужно десятичное число 000-254").arg(value);
-                return line;
-            }
-            line.options.deviceAddress = *address;
-            line.options.addressGiven = true;
-        } else if (name == QLatin1String("--out")) {
-            line.options.out = value;
-        } else if (name == QLatin1String("--csv")) {
-            line.options.csv = value;
-        } else if (name == QLatin1String("--pdf")) {
-            line.options.pdf = value;
-        }
-    }
+    line.positional = base::ApplyOptions(OptionTable(), arguments, line.options, line.problem, base::QtOptions::Accepted);
     return line;
 }
 

@@ -29,7 +29,7 @@ bool NeedPdf(Context& context)
 
 int CannotWrite(Context& context)
 {
-    context.err() << QStringLiteral("Не удалось записать файл ") << context.options().pdf << Qt::endl;
+    context.err() << QStringLiteral("nodra-cli: %1: Не удалось записать файл").arg(context.options().pdf) << Qt::endl;
     return kFailed;
 }
 
@@ -50,7 +50,7 @@ int RunPrintSettings(Context& context)
     const reports::SettingsReportResult built =
         reports::BuildSettingsReport(form, context.session().image(), kPrintLocale, QDate::currentDate());
     if (built.error) {
-        context.err() << built.error->message() << Qt::endl;
+        context.err() << QStringLiteral("nodra-cli: %1: ").arg(context.args()[0]) << built.error->message() << Qt::endl;
         return kUsage;
     }
     return WriteReport(context, built.report);
@@ -61,6 +61,7 @@ int RunPrintCodes(Context& context)
     if (!NeedPdf(context))
         return kUsage;
     config::FormState form = context.session().startForm();
+    const CliView::FileScope file(context.view(), context.args()[0]);
     const base::Done loaded = session::OpenCodes(context.session(), context.args()[0], context.view(), form);
     if (!loaded.succeeded())
         return InputExit(loaded.outcome);
