@@ -59,8 +59,6 @@ public:
     // Sets the chosen port name and speed, for sequences that open the port
     // themselves; false (and why) when no port can be chosen.
     bool preparePort();
-    // Opens the port at the chosen name and speed; on failure tells why.
-    bool openPort();
 
     QTextStream& out() { return out_; }
     QTextStream& err() { return err_; }

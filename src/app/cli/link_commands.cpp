@@ -1,35 +1,30 @@
-// The raw memory operations of the service window, one transaction each: the
-// port is opened, the transaction made, the port closed.
+// The raw memory operations of the service window, one transaction each, as
+// core runs them for the window (link/service_commands.h): the port is
+// opened, the transaction made, the port closed.
 
 #include "app/cli/cli.h"
 
 #include "link/frame.h"
-#include "link/transactions.h"
+#include "link/service_commands.h"
 
 namespace nodra::cli {
 
 namespace {
 
-// A read prints the reply's data; a failed exchange prints "ERR".
-int PrintRead(Context& context, const QString& reply)
-{
-    context.port().close();
-    if (reply == link::kFailed) {
-        context.err() << link::kFailed << Qt::endl;
-        return kFailed;
-    }
-    context.out() << link::ReplyPayload(reply) << Qt::endl;
-    return kSuccess;
-}
+using link::MemoryArea;
 
-int Acknowledged(Context& context, bool ok)
+// A read prints the reply's data; a panel that did not answer prints "ERR"
+// (a port that could not be used has said why through the view).
+int Shown(Context& context, const base::Result<QString>& result, bool prints)
 {
-    context.port().close();
-    if (!ok) {
-        context.err() << link::kFailed << Qt::endl;
-        return kFailed;
+    if (result.succeeded()) {
+        if (prints)
+            context.out() << result.data << Qt::endl;
+        return kSuccess;
     }
-    return kSuccess;
+    if (result.data == link::kFailed)
+        context.err() << link::kFailed << Qt::endl;
+    return kFailed;
 }
 
 }  // namespace
@@ -43,44 +38,42 @@ int RunPorts(Context& context)
 
 int RunEepromRead(Context& context)
 {
-    if (!context.openPort())
+    if (!context.preparePort())
         return kFailed;
-    return PrintRead(context, link::ReadEeprom(context.link(), context.args()[0], context.args()[1]));
+    const QStringList& args = context.args();
+    return Shown(context, link::ReadMemory(context.link(), context.view(), MemoryArea::Eeprom, args[0], args[1]), true);
 }
 
 int RunEepromWrite(Context& context)
 {
-    if (!context.openPort())
+    if (!context.preparePort())
         return kFailed;
-    return Acknowledged(context, link::WriteEeprom(context.link(), context.args()[0], context.args()[1]));
+    const QStringList& args = context.args();
+    return Shown(context, link::WriteMemory(context.link(), context.view(), MemoryArea::Eeprom, args[0], args[1]),
+                 false);
 }
 
 int RunRamRead(Context& context)
 {
-    if (!context.openPort())
+    if (!context.preparePort())
         return kFailed;
-    return PrintRead(context, link::ReadRam(context.link(), context.args()[0], context.args()[1],
-                                            link::kRamBlockLimit));
+    const QStringList& args = context.args();
+    return Shown(context, link::ReadMemory(context.link(), context.view(), MemoryArea::Ram, args[0], args[1]), true);
 }
 
 int RunRamWrite(Context& context)
 {
-    if (!context.openPort())
+    if (!context.preparePort())
         return kFailed;
-    try {
-        return Acknowledged(context, link::WriteRam(context.link(), context.args()[0], context.args()[1]));
-    } catch (const link::PortError& error) {
-        context.port().close();
-        context.err() << error.message() << Qt::endl;
-        return kFailed;
-    }
+    const QStringList& args = context.args();
+    return Shown(context, link::WriteMemory(context.link(), context.view(), MemoryArea::Ram, args[0], args[1]), false);
 }
 
 int RunRestart(Context& context)
 {
-    if (!context.openPort())
+    if (!context.preparePort())
         return kFailed;
-    return Acknowledged(context, link::RestartPanel(context.link()));
+    return Shown(context, link::RestartFromService(context.link(), context.view()), false);
 }
 
 }  // namespace nodra::cli

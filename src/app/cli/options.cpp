@@ -31,19 +31,6 @@ bool Context::preparePort()
     return true;
 }
 
-bool Context::openPort()
-{
-    if (!preparePort())
-        return false;
-    try {
-        port_.open();
-    } catch (const link::PortError& error) {
-        err_ << error.message() << Qt::endl;
-        return false;
-    }
-    return true;
-}
-
 int ExitFor(base::Outcome outcome)
 {
     switch (outcome) {
