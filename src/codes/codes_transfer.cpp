@@ -44,7 +44,7 @@ CodesWriteResult WriteCodes(link::PanelLink& link, link::OperationView& view, co
     link::BusyHandle busy(link, view);
     busy.show(kCodesWriteCaption);
     result.data.codesText = CodesTextFromGrid(codes.cells, CodeCase::AsTyped);
-    if (const auto portError = link::OpenUnlessOpen(port)) {
+    if (const auto portError = link::FailureToOpen(port)) {
         busy.close();
         return end(Outcome::Failed, kWriteFailed, *portError);
     }

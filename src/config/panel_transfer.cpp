@@ -82,7 +82,7 @@ base::Outcome ReadUnitsInto(link::PanelLink& link, link::OperationView& view, Co
     using base::Outcome;
     link::Port& port = link.port();
     link::BusyHandle busy(link, view);
-    if (const auto portError = link::OpenUnlessOpen(port)) {
+    if (const auto portError = link::FailureToOpen(port)) {
         view.showMessage(MessageKind::Error, kReadFailed, *portError);
         return Outcome::Failed;
     }
@@ -170,7 +170,7 @@ WriteAllResult WriteAll(link::PanelLink& link, link::OperationView& view, const 
         return result;
     };
 
-    if (const auto portError = link::OpenUnlessOpen(port)) {
+    if (const auto portError = link::FailureToOpen(port)) {
         view.showMessage(MessageKind::Error, kWriteFailed, *portError);
         result.outcome = Outcome::Failed;
         return result;

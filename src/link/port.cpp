@@ -95,7 +95,7 @@ QStringList SortedPortNames(QStringList names)
     return names;
 }
 
-std::optional<QString> OpenUnlessOpen(Port& port)
+base::Failure FailureToOpen(Port& port)
 {
     try {
         if (!port.isOpen())

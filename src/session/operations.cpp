@@ -21,7 +21,7 @@ constexpr int kRestartProbes = 40;
 void AwaitPanel(link::PanelLink& link)
 {
     link::Port& port = link.port();
-    if (link::OpenUnlessOpen(port))
+    if (link::FailureToOpen(port))
         return;
     for (int probe = 0; probe < kRestartProbes; ++probe)
         if (link::ProbePanel(link))
