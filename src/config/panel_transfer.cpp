@@ -5,6 +5,7 @@
 #include "link/busy_handle.h"
 #include "link/connection.h"
 #include "link/frame.h"
+#include "link/messages.h"
 #include "link/transactions.h"
 
 #include <QtMath>
@@ -16,7 +17,7 @@ using link::MessageKind;
 namespace {
 
 const QString kReadFailed = QStringLiteral("Не удалось прочитать установки");
-const QString kCheckPort = QStringLiteral("Проверте порт подключения");
+using link::kCheckPort;
 const QString kRead = QStringLiteral("Установки успешно прочитаны");
 const QString kWriteFailed = QStringLiteral("Не удалось записать установки");
 const QString kMaybePartial = QStringLiteral("Возможно установки записаны частично");

@@ -3,6 +3,7 @@
 #include "link/busy_handle.h"
 #include "link/connection.h"
 #include "link/frame.h"
+#include "link/messages.h"
 #include "link/transactions.h"
 #include "base/hex.h"
 
@@ -16,8 +17,7 @@ namespace {
 const QString kProbeCount = QStringLiteral("01");
 const QString kProbeAddress = QStringLiteral("0014");
 
-const QString kNotFoundHeadline = QStringLiteral("Не удалось определить прибор");
-const QString kCheckPort = QStringLiteral("Проверте порт подключения");
+const QString& kNotFoundHeadline = kSearchFailed;
 
 // A reply may be a late one meant for the probe before, at another address
 // or speed: the panel counts as found only when, once the line has settled,

@@ -2,6 +2,7 @@
 
 #include "link/busy_handle.h"
 #include "link/frame.h"
+#include "link/messages.h"
 #include "link/transactions.h"
 
 namespace nodra::link {
@@ -101,13 +102,13 @@ base::Result<QString> RestartFromService(PanelLink& link, OperationView& view)
 base::Done RunSoundReset(PanelLink& link, OperationView& view)
 {
     return Run(link, view,
-               {ResetSound, QStringLiteral("Звук сброшен (если он был)"), QStringLiteral("Не удалось сбросить звук")});
+               {ResetSound, kSoundReset, kSoundResetFailed});
 }
 
 base::Done RunDeviceReset(PanelLink& link, OperationView& view)
 {
     return Run(link, view,
-               {ResetDevice, QStringLiteral("Прибор сброшен"), QStringLiteral("Не удалось сбросить прибор")});
+               {ResetDevice, kDeviceReset, kDeviceResetFailed});
 }
 
 }  // namespace nodra::link
