@@ -70,10 +70,10 @@ const QList<Row>& Rows()
         for (int sim = 0; sim < kSimCount; ++sim) {
             for (int n = 0; n < kServersPerSim; ++n)
                 r << TextRow(kSections[sim][0][n],
-                             [sim, n](GprsState& s) -> QString& { return s.servers[sim][n].entry; }, {});
+                             [sim, n](GprsState& s) -> QString& { return s.servers[size_t(sim)][size_t(n)].entry; }, {});
             for (int n = 0; n < kServersPerSim; ++n)
                 r << TextRow(kSections[sim][1][n],
-                             [sim, n](GprsState& s) -> QString& { return s.servers[sim][n].localPort; }, {});
+                             [sim, n](GprsState& s) -> QString& { return s.servers[size_t(sim)][size_t(n)].localPort; }, {});
         }
         return r;
     }();
