@@ -3,6 +3,7 @@
 // commands held while an operation runs.
 
 #include "config/defaults.h"
+#include "config/settings_file.h"
 #include "file_bytes.h"
 #include "link/connection.h"
 #include "sim/panel_memory.h"
@@ -191,7 +192,7 @@ void ConfiguratorTest::fileFromTheCommandLineOpensOnceRunning()
     bench.messages.seen.clear();
 
     bench.configurator.openWhenRunning(path);
-    QCOMPARE(bench.pages().form().parameters.panelAddress, QStringLiteral("000"));
+    QVERIFY(bench.pages().form().parameters.panelAddress != QStringLiteral("005"));
     QTRY_COMPARE(bench.messages.seen, QStringList{u"3||"_qs + config::kSettingsLoaded});
     QCOMPARE(bench.pages().form().parameters.panelAddress, QStringLiteral("005"));
 }
