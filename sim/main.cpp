@@ -54,7 +54,7 @@ QString Number(const QString& text, const char* option, int& into)
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok)
-        return QStringLiteral("--%1 needs a number").arg(QLatin1String(option));
+        return QStringLiteral("параметру --%1 нужно число").arg(QLatin1String(option));
     into = value;
     return QString();
 }
@@ -64,7 +64,7 @@ QString Pair(const QString& text, const char* option, const char* form, int& fir
 {
     const QStringList parts = text.split(QLatin1Char(':'));
     if (parts.size() != 2)
-        return QStringLiteral("--%1 needs %2").arg(QLatin1String(option), QLatin1String(form));
+        return QStringLiteral("параметру --%1 нужно значение вида %2").arg(QLatin1String(option), QLatin1String(form));
     int a = 0, b = 0;
     if (QString problem = Number(parts[0], option, a); !problem.isEmpty())
         return problem;
@@ -99,7 +99,7 @@ const base::Option<SimOptions> kOptions[] = {
      [](SimOptions& o, const QString& v) {
          if (QString problem = Number(v, "address", o.address); !problem.isEmpty())
              return problem;
-         return o.address >= 0 && o.address <= 255 ? QString() : QStringLiteral("--address must be 0-255");
+         return o.address >= 0 && o.address <= 255 ? QString() : QStringLiteral("адрес прибора: нужно число 0-255");
      }},
     {"baud", "N", "the panel's line speed (default 115200)",
      [](SimOptions& o, const QString& v) {
@@ -107,7 +107,7 @@ const base::Option<SimOptions> kOptions[] = {
              return problem;
          return link::BaudIndex(o.baud) >= 0
              ? QString()
-             : QStringLiteral("--baud must be one of 9600 19200 38400 56000 57600 115200 256000");
+             : QStringLiteral("скорость: одна из 9600 19200 38400 56000 57600 115200 256000");
      }},
     {"state", "FILE", "load the panel's memory from FILE",
      [](SimOptions& o, const QString& v) { return Text(o.statePath, v); }},
@@ -124,7 +124,7 @@ const base::Option<SimOptions> kOptions[] = {
      [](SimOptions& o, const QString& v) {
          static const QRegularExpression fourHex(QStringLiteral("^[0-9A-Fa-f]{4}$"));
          if (v != QLatin1String("none") && !fourHex.match(v).hasMatch())
-             return QStringLiteral("--firmware needs four hex digits or \"none\"");
+             return QStringLiteral("параметру --firmware нужны четыре шестнадцатеричные цифры или \"none\"");
          o.panel->setFirmware(v == QLatin1String("none") ? QString() : v);
          return QString();
      }},
@@ -193,7 +193,7 @@ const base::Option<SimOptions> kOptions[] = {
      [](SimOptions& o, const QString& v) {
          bool ok = false;
          FaultsOf(o).ignoreWriteAt = v.size() == 4 ? v.toInt(&ok, 16) : -1;
-         return ok ? QString() : QStringLiteral("--ignore-write needs an address of four hex digits");
+         return ok ? QString() : QStringLiteral("параметру --ignore-write нужен адрес из четырёх шестнадцатеричных цифр");
      },
      "faults"},
     {"fault-command", "CC", "the faults hit only command CC",
@@ -338,7 +338,7 @@ int main(int argc, char** argv)
     QString problem;
     const QStringList rest = base::ApplyOptions<SimOptions>(kOptions, arguments, options, problem);
     if (problem.isEmpty() && !rest.isEmpty())
-        problem = QStringLiteral("unexpected argument %1").arg(rest.first());
+        problem = QStringLiteral("лишний аргумент %1").arg(rest.first());
     if (!problem.isEmpty()) {
         std::fprintf(stderr, "nodra-panel-sim: %s\n", qPrintable(problem));
         std::fprintf(stderr, "usage: nodra-panel-sim [OPTIONS] [FAULTS]   (nodra-panel-sim --help tells more)\n");

@@ -99,13 +99,13 @@ void CommandLineTest::simulator_data()
         << QStringList{u"--help"_qs} << 0 << u"       --fault-command CC\n              the faults hit only command CC\n"_qs;
     QTest::newRow("--version") << QStringList{u"--version"_qs} << 0 << u"nodra-panel-sim " NODRA_PACKAGE_VERSION "\n"_qs;
     QTest::newRow("unknown option") << QStringList{u"--bogus"_qs} << 2 << u"неизвестный параметр --bogus"_qs;
-    QTest::newRow("a number that is none") << QStringList{u"--cut"_qs, u"x"_qs} << 2 << u"--cut needs a number"_qs;
-    QTest::newRow("a pair without its colon") << QStringList{u"--split"_qs, u"5"_qs} << 2 << u"--split needs N:MS"_qs;
+    QTest::newRow("a number that is none") << QStringList{u"--cut"_qs, u"x"_qs} << 2 << u"параметру --cut нужно число"_qs;
+    QTest::newRow("a pair without its colon") << QStringList{u"--split"_qs, u"5"_qs} << 2 << u"параметру --split нужно значение вида N:MS"_qs;
     QTest::newRow("address above 255") << QStringList{u"--address"_qs, u"256"_qs} << 2
-                                       << u"--address must be 0-255"_qs;
+                                       << u"адрес прибора: нужно число 0-255"_qs;
     QTest::newRow("firmware of three digits") << QStringList{u"--firmware"_qs, u"203"_qs} << 2
-                                              << u"--firmware needs four hex digits"_qs;
-    QTest::newRow("a word that is no option") << QStringList{u"panel"_qs} << 2 << u"unexpected argument panel"_qs;
+                                              << u"параметру --firmware нужны четыре"_qs;
+    QTest::newRow("a word that is no option") << QStringList{u"panel"_qs} << 2 << u"лишний аргумент panel"_qs;
 }
 
 void CommandLineTest::simulator()
