@@ -122,7 +122,8 @@ void ConfigCliTest::refusedInputWritesNothing()
                                        QStringList{u"show"_qs, path("in.cn2")}}) {
         const CliResult result = RunCli(command);
         QCOMPARE(result.exitCode, 2);
-        QCOMPARE(result.err, message + u'\n');
+        // Named by the file it is about.
+        QCOMPARE(result.err, u"nodra-cli: "_qs + path("in.cn2") + u": "_qs + message + u'\n');
         QCOMPARE(result.out, QString());
     }
     QVERIFY(!QFile::exists(path("out.cn2")));

@@ -203,9 +203,9 @@ void TransferCliTest::failures_data()
         << QStringList{u"read"_qs, u"--out"_qs, u"/nonexistent-folder/p.cn2"_qs} << 2
         << u"nodra-cli: /nonexistent-folder/p.cn2: Не удалось создать файл\n"_qs;
     QTest::newRow("write of a file that is not there") << QStringList{u"write"_qs, u"missing.cn2"_qs} << 2
-                                                        << u"nodra-cli: missing.cn2: Файл не найден\n"_qs;
+                                                        << u"missing.cn2: Файл не найден\n"_qs;
     QTest::newRow("codes-write of a file that is not there")
-        << QStringList{u"codes-write"_qs, u"missing.cd2"_qs} << 2 << u"nodra-cli: missing.cd2: Не удалось открыть файл\n"_qs;
+        << QStringList{u"codes-write"_qs, u"missing.cd2"_qs} << 2 << u"missing.cd2: Не удалось открыть файл\n"_qs;
     QTest::newRow("read from a panel that does not answer")
         << QStringList{u"read"_qs, u"--out"_qs, u"p.cn2"_qs, u"--address"_qs, u"005"_qs} << 1
         << u"Не удалось прочитать установки\nПроверте порт подключения\n"_qs;
