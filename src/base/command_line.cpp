@@ -37,7 +37,7 @@ QString Problem(const QCommandLineParser& parser, const QStringList& arguments)
         return QStringLiteral("неизвестный параметр %1").arg(AsTyped(parser.unknownOptionNames().first(), arguments));
     static const QRegularExpression missing(QStringLiteral("^Missing value after '(.*)'"));
     static const QRegularExpression unexpected(QStringLiteral("^Unexpected value after '(.*)'"));
-    const QString error = parser.errorText();
+    QString error = parser.errorText();
     if (const auto match = missing.match(error); match.hasMatch())
         return QStringLiteral("параметру %1 нужно значение").arg(match.captured(1));
     if (const auto match = unexpected.match(error); match.hasMatch())
