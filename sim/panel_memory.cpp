@@ -16,8 +16,6 @@ constexpr Preset kFactoryEeprom[] = {
     {0x0080, "FF1305090000"}, {0x0086, "0102040F"},
     {0x00A0, "180E1100180F13"}, {0x00A8, "FFFFFFFF"},
     {0x0101, "13"}, {0x0102, "0004D2"}, {0x0105, "00"},
-    {0x0110, "CDEEE4F0E02D312F32"}, {0x0130, "DDF2E0E620B933"}, {0x0140, "CFEEE4E2E0EB"},
-    {0x0150, "CAE0E1E8EDE5F220B937"}, {0x0160, "CAEEF0E8E4EEF0"},
     {0x0180, "DE3D3C16DE3D3C16DE3D3C16DE3D3C16"},
     {0x0190, "FF01010101010101010101010101010101DEDEDEDE14141414A1A1A1A1"},
     {0x0200, "0000000016021602"},
@@ -33,6 +31,21 @@ constexpr Preset kFactoryEeprom[] = {
     {0x0015, "3530303020313830303030140F"}, {0x0060, "28"},
     {0x00D0, "696E7465726E65740101"}, {0x00E8, "696E7465726E65740101"},
     {0x0170, "353030302031380101"},
+};
+
+// The text identifiers (object, loops 1-4) as the panel ships them, in
+// Windows-1251: each block is the text followed by zero bytes to its size.
+struct IdentifierPreset {
+    int address;
+    int size;
+    const char* hex;
+};
+constexpr IdentifierPreset kFactoryIdentifiers[] = {
+    {0x0110, 32, "CDEEE4F0E02D312F32"},    // "Нодра-1/2"
+    {0x0130, 16, "DDF2E0E620B933"},        // "Этаж №3"
+    {0x0140, 16, "CFEEE4E2E0EB"},          // "Подвал"
+    {0x0150, 16, "CAE0E1E8EDE5F220B937"},  // "Кабинет №7"
+    {0x0160, 16, "CAEEF0E8E4EEF0"},        // "Коридор"
 };
 
 // Report codes as the panel ships them: (code, how many rows) in row order.
@@ -72,6 +85,8 @@ PanelMemory::PanelMemory()
 {
     for (const Preset& preset : kFactoryEeprom)
         writeHex(Area::Eeprom, preset.address, QString::fromLatin1(preset.hex));
+    for (const IdentifierPreset& preset : kFactoryIdentifiers)
+        writeHex(Area::Eeprom, preset.address, QString::fromLatin1(preset.hex).leftJustified(2 * preset.size, u'0'));
     QString codes;
     for (const auto& [code, rows] : kFactoryCodes)
         codes += QString::fromLatin1(code).repeated(rows);

@@ -60,14 +60,14 @@ CodesWriteResult WriteCodes(link::PanelLink& link, link::OperationView& view, co
         if (link::CheckCancel(busy))
             return end(Outcome::Cancelled, QString(), kWriteFailed);
     }
-    // The panel takes the new codes into use on restart; one that does not
-    // answer it may still work with the old ones, and the installer is told.
+    // The panel takes the new codes into use on restart. Every piece was
+    // acknowledged, so one that restarts without answering has them all the
+    // same: confirmed, with the honest second line.
     const bool restarted = link::RestartPanel(link);
     port.close();
     busy.close();
-    if (!restarted)
-        return end(Outcome::Failed, kWritten, link::kRestartUnansweredText);
-    view.showMessage(MessageKind::Confirmation, kWritten, link::kRestartedText);
+    view.showMessage(MessageKind::Confirmation, kWritten,
+                     restarted ? link::kRestartedText : link::kRestartUnansweredText);
     result.outcome = Outcome::Succeeded;
     return result;
 }

@@ -21,9 +21,8 @@ inline constexpr int kCodePieceBytes = 32;
 // The data is the codes text the panel is sent (as typed: lower-case
 // digits stay lower case), which becomes block 0208, and how many pieces
 // the panel acknowledged. Refused (a cell that is not hex digits): nothing
-// sent, no text. Succeeded: all five pieces written and the restart
-// answered; an unanswered restart fails with its own message though the
-// codes are written.
+// sent, no text. Succeeded: all five pieces written and acknowledged; the
+// confirmation's second line says whether the restart was answered.
 struct CodesWritten {
     QString codesText;
     int pieces = 0;

@@ -204,12 +204,11 @@ WriteAllResult WriteAll(link::PanelLink& link, link::OperationView& view, const 
     busy.setProgress(100);
     busy.close();
     port.close();
-    if (!restarted) {
-        view.showMessage(MessageKind::Error, kWritten, link::kRestartUnansweredText);
-        result.outcome = Outcome::Failed;
-        return result;
-    }
-    view.showMessage(MessageKind::Confirmation, kWritten, link::kRestartedText);
+    // Every unit was written and acknowledged: a panel that restarts without
+    // answering has its settings all the same, and the installer is told so
+    // honestly rather than led to write again.
+    view.showMessage(MessageKind::Confirmation, kWritten,
+                     restarted ? link::kRestartedText : link::kRestartUnansweredText);
     result.outcome = Outcome::Succeeded;
     return result;
 }

@@ -33,7 +33,7 @@ base::Done ReadPanel(link::PanelLink& link, link::OperationView& view, ConfigIma
 // Refused: a field could not be encoded, or a block's length would shift
 // the panel's memory; nothing sent. The data says whether the link moved to
 // the panel's new address and speed (it does once every unit is written,
-// even when the restart goes unanswered, which fails with its own message).
+// even when the restart goes unanswered).
 using WriteAllResult = base::Result<bool>;
 
 // The button: the form into the image, every write unit in the table's
@@ -42,8 +42,9 @@ using WriteAllResult = base::Result<bool>;
 // 0084 and 0081). The outcome is shown. An image holding a
 // block whose length would put the later blocks of its write unit at the
 // wrong addresses is refused before anything is sent. A restart that no try
-// got an answer to is said so ("Прибор не ответил на команду перезапуска"),
-// though the link still moves, as the panel may have restarted all the same.
+// got an answer to is still a success, confirmed with "Прибор не ответил на
+// команду перезапуска" in place of "Прибор перезагружен": every unit was
+// acknowledged, and the link moves, as the panel may have restarted all the same.
 WriteAllResult WriteAll(link::PanelLink& link, link::OperationView& view, const FormState& form,
                         ConfigImage& image);
 

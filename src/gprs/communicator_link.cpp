@@ -4,9 +4,9 @@
 
 namespace nodra::gprs {
 
-QString ExchangeFailedMessage(const QString& portReason)
+QString ExchangeFailedMessage()
 {
-    return kExchangeFailedMessage + QStringLiteral("\r\n") + portReason;
+    return kExchangeFailedMessage + QStringLiteral("\r\n") + kAdapterGone;
 }
 
 QString CommunicatorFrame(const QString& body)
@@ -53,7 +53,7 @@ bool CommunicatorLink::exchange(const QString& body, Quiet quiet, int replyBytes
     stopped_ = false;
     const QByteArray frame = CommunicatorFrame(body).toLatin1();
     try {
-        for (link::Tries tries(port_); tries.count() < kExchangeTries;) {
+        for (int tries = 0; tries < kExchangeTries;) {
             panel_.pump();
             if (panel_.cancelToken().isRequested()) {
                 panel_.cancelToken().clear();
@@ -65,15 +65,15 @@ bool CommunicatorLink::exchange(const QString& body, Quiet quiet, int replyBytes
             // A reply that came too late for the previous try must not be taken
             // for the reply to this one.
             port_.clearInput();
-            tries.sending();
+            ++tries;
             port_.write(frame);
             port_.wait(kPauseMs);
             lastReply_ = QString::fromLatin1(port_.read(kReplyLimit));
             if (lastReply_.endsWith(link::kFrameEnd)
                 && (replyBytes == kAnyReply || link::ReplyDataFits(lastReply_, replyBytes))) {
                 // The replies to the other tries may still be on their way.
-                if (tries.count() > 1)
-                    port_.settle(link::SettleTimeUs(kReplyLimit, kCommunicatorBaud) + tries.spanUs());
+                if (tries > 1)
+                    port_.settle(kAfterRetriesQuietUs);
                 setPosition(progress_.position + 1);
                 return true;
             }
@@ -81,8 +81,8 @@ bool CommunicatorLink::exchange(const QString& body, Quiet quiet, int replyBytes
             // for this one, during the next, is still the right one.
             port_.wait(kPauseMs);
         }
-    } catch (const link::PortError& error) {
-        fail(ExchangeFailedMessage(error.message()));
+    } catch (const link::PortError&) {
+        fail(ExchangeFailedMessage());
         return false;
     }
     if (quiet == Quiet::No)

@@ -19,6 +19,15 @@ inline constexpr qint32 kCommunicatorBaud = 115200;  // whatever the link speed 
 inline constexpr int kExchangeTries = 5;
 inline constexpr int kPauseMs = 100;         // after the request, and after a try without reply
 inline constexpr int kReplyLimit = 400;      // the longest reply, 48 bytes, is 106 characters
+// After an exchange that needed several tries, the line is read until it has
+// been quiet this long before the next request goes out. A communicator that
+// answers late answers every try equally late, so the replies to the later
+// tries follow the one taken a whole try (request, pause, read, pause) apart:
+// starting the next exchange half a pause later puts each of them in the
+// middle of a pause of the next exchange's tries, where the input is dropped,
+// never in one of its reads. One that simply missed a request leaves the line
+// quiet, and the next exchange follows at once.
+inline constexpr qint64 kAfterRetriesQuietUs = qint64(kPauseMs) * 1000 / 2;
 
 // Shown once when an exchange has failed all its tries, whether reading or writing.
 inline const QString kExchangeFailedMessage = QStringLiteral(
@@ -27,9 +36,12 @@ inline const QString kExchangeFailedMessage = QStringLiteral(
     "- включение питания прибора;\r\n"
     "- кабель \"USB-адаптер\";\r\n"
     "- ввод 28-й функции.");
-// The same when the port itself failed under the exchange (the adapter was
-// pulled out): the port's own reason on a line of its own.
-QString ExchangeFailedMessage(const QString& portReason);
+// The same when the port itself failed under the exchange. That is the
+// adapter pulled out (or its driver gone) in practice, and the installer is
+// told so in those words rather than in the system's ("Inappropriate ioctl
+// for device").
+inline const QString kAdapterGone = QStringLiteral("- USB-адаптер отключён или порт пропал во время обмена.");
+QString ExchangeFailedMessage();
 
 // A reply whose data is not looked at (writes, the firmware probe).
 inline constexpr int kAnyReply = -1;
@@ -61,8 +73,9 @@ public:
     // leaves the port open and failed() clear. A port that fails under the
     // exchange ends it at once, quiet or not, as a reported failure with the
     // port's reason. After an exchange that needed several tries, the line is
-    // left to settle before anything else is sent, so that the replies to
-    // the other tries are not taken for the next exchange's.
+    // read until quiet for kAfterRetriesQuietUs before anything else is sent,
+    // so that the replies to the other tries are not taken for the next
+    // exchange's.
     bool exchange(const QString& body, Quiet quiet = Quiet::No, int replyBytes = kAnyReply);
 
     // Before each try the panel link pumps (the window stays drawn) and

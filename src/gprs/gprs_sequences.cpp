@@ -2,6 +2,7 @@
 
 #include "base/win1251.h"
 #include "gprs/parameter_map.h"
+#include "gprs/settings_file.h"
 #include "gprs/write_plan.h"
 #include "link/busy_handle.h"
 #include "link/frame.h"
@@ -190,9 +191,11 @@ base::Done Guarded(CommunicatorLink& link, const std::function<bool()>& sequence
 
 }  // namespace
 
-base::Done ReadCommunicatorSettings(CommunicatorLink& link, const QString& portName, GprsState& state)
+base::Done ReadCommunicatorSettings(CommunicatorLink& link, const QString& portName, GprsState& shown)
 {
-    return Guarded(
+    // Read into a copy: the tab changes only once every field has come.
+    GprsState state = shown;
+    const base::Done done = Guarded(
         link,
         [&] {
             link.preparePort(portName);
@@ -211,6 +214,11 @@ base::Done ReadCommunicatorSettings(CommunicatorLink& link, const QString& portN
             return CheckVersion(link) && Run(link, SettingsReads(), state);
         },
         {kReadDone, kReadStopped});
+    if (done.succeeded()) {
+        state.progress = shown.progress;  // the bar is the link's, not the read's
+        shown = state;
+    }
+    return done;
 }
 
 base::Done WriteCommunicatorSettings(CommunicatorLink& link, const QString& portName, const GprsState& state)
@@ -220,6 +228,11 @@ base::Done WriteCommunicatorSettings(CommunicatorLink& link, const QString& port
         link.view().showPlainMessage(*refusal);
         return {base::Outcome::Refused};
     }
+    // An empty server entry stops the communicator's channel to that
+    // server: only when the installer says so.
+    if (const QStringList empty = EmptyServerEntries(state);
+        !empty.isEmpty() && !link.view().askPlain(EmptyServersQuestion(empty), kWriteAnyway))
+        return {base::Outcome::Refused};
     const WritePlan& bodies = std::get<WritePlan>(plan);
     return Guarded(
         link,

@@ -27,10 +27,14 @@ inline const QString kUpdateFirmware = QStringLiteral("Необходимо об
 // The same, in Ukrainian, when the write's probe gets no answer.
 inline const QString kUpdateFirmwareUk = QStringLiteral("Необхідно оновити програмне забезпечення ППКП!");
 
-// "Прочитать GPRS с прибора". The fields keep what they had got when it stops.
+// "Прочитать GPRS с прибора". The fields are read into a copy and take it
+// over only when every read has succeeded: a read that stops leaves them
+// exactly as they were.
 base::Done ReadCommunicatorSettings(CommunicatorLink& link, const QString& portName, GprsState& state);
 // "Записать GPRS в прибор". What was written before a failure stays written;
-// a field the communicator cannot take is refused before anything is sent.
+// a field the communicator cannot take is refused before anything is sent,
+// and empty server entries are written only when the installer answers the
+// question naming them (Refused otherwise, nothing sent).
 base::Done WriteCommunicatorSettings(CommunicatorLink& link, const QString& portName, const GprsState& state);
 
 }  // namespace nodra::gprs

@@ -52,45 +52,97 @@ QString ProfileWritten(const QString& value)
     return value;
 }
 
+namespace {
+
+// Whether a file's text is UTF-8: valid UTF-8 that is not plain ASCII, a
+// byte-order mark at its start aside.
+bool IsUtf8Text(QByteArrayView text)
+{
+    if (std::all_of(text.begin(), text.end(), [](char c) { return quint8(c) < 0x80; }))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8(text);
+    return !decoded.isNull() && !utf8.hasError();
+}
+
+QString Decoded(QByteArrayView bytes, bool utf8)
+{
+    if (!utf8)
+        return base::DecodeWin1251(bytes);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    return decoder(bytes);
+}
+
+}  // namespace
+
 QString DecodeIniText(const QByteArray& bytes)
 {
     QByteArrayView text(bytes);
     if (text.startsWith(kUtf8Mark))
         text = text.sliced(kUtf8Mark.size());
-    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return quint8(c) < 0x80; });
-    if (!ascii) {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        const QString decoded = utf8(text);
-        if (!utf8.hasError())
-            return decoded;
-    }
-    return base::DecodeWin1251(text);
+    return Decoded(text, IsUtf8Text(text));
 }
 
 IniDocument IniDocument::fromBytes(const QByteArray& bytes)
 {
     IniDocument document;
-    QString text = DecodeIniText(bytes);
+    QByteArrayView text(bytes);
+    if (text.startsWith(kUtf8Mark)) {
+        document.mark_ = kUtf8Mark.toByteArray();
+        text = text.sliced(kUtf8Mark.size());
+    }
     if (text.isEmpty())
         return document;
-    if (text.contains(u'\n') && !text.contains(QLatin1String("\r\n")))
+    document.utf8_ = IsUtf8Text(text);
+    if (text.contains('\n') && !text.contains("\r\n"))
         document.lineEnd_ = QStringLiteral("\n");
-    if (text.endsWith(u'\n'))
-        text.chop(1);
-    for (QString line : text.split(u'\n')) {
-        if (line.endsWith(u'\r'))
+    qsizetype from = 0;
+    while (from < text.size()) {
+        qsizetype end = text.indexOf('\n', from);
+        const bool ended = end >= 0;
+        if (!ended)
+            end = text.size();
+        QByteArrayView line = text.sliced(from, end - from);
+        // Kept with its line end; a last line without one gets one when written.
+        document.raw_ << (ended ? text.sliced(from, end + 1 - from) : line).toByteArray();
+        if (line.endsWith('\r'))
             line.chop(1);
-        document.lines_ << line;
+        document.lines_ << Decoded(line, document.utf8_);
+        from = end + 1;
     }
     return document;
 }
 
 std::optional<QByteArray> IniDocument::toBytes() const
 {
-    QString text;
+    QByteArray bytes = mark_;
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+        if (raw_[i]) {
+            bytes += *raw_[i];
+            if (!raw_[i]->endsWith('\n'))
+                bytes += lineEnd_.toLatin1();
+            continue;
+        }
+        const QString line = lines_[i] + lineEnd_;
+        if (utf8_) {
+            bytes += line.toUtf8();
+        } else {
+            const auto encoded = base::EncodeWin1251(line);
+            if (!encoded)
+                return std::nullopt;
+            bytes += *encoded;
+        }
+    }
+    return bytes;
+}
+
+QStringList IniDocument::sections() const
+{
+    QStringList names;
     for (const QString& line : lines_)
-        text += line + lineEnd_;
-    return base::EncodeWin1251(text);
+        if (const auto name = sectionName(line))
+            names << *name;
+    return names;
 }
 
 std::optional<QString> IniDocument::sectionName(const QString& line)
@@ -143,6 +195,7 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
     const auto range = sectionRange(section);
     if (!range) {
         lines_ << u'[' + section + u']' << written;
+        raw_ << std::nullopt << std::nullopt;
         return;
     }
     qsizetype lastKey = range->first - 1;  // the section line itself
@@ -151,12 +204,16 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
         if (!line)
             continue;
         if (SameName(line->key, key)) {
-            lines_[i] = written;
+            if (lines_[i] != written) {
+                lines_[i] = written;
+                raw_[i] = std::nullopt;
+            }
             return;
         }
         lastKey = i;
     }
     lines_.insert(lastKey + 1, written);
+    raw_.insert(lastKey + 1, std::nullopt);
 }
 
 }  // namespace nodra::gprs

@@ -5,8 +5,10 @@
 // is replaced where it stands, a new key goes to the end of its section and
 // a new section to the end of the file. Values are trimmed of blanks and of
 // one pair of enclosing quotes when read; a value that would lose something
-// that way is written inside double quotes. Text is written in Windows-1251;
-// a file a text editor saved in UTF-8 is read as such.
+// that way is written inside double quotes. A line a save does not change
+// goes back into the file byte for byte, whatever it holds; the lines it
+// writes are in the file's own encoding: Windows-1251, or UTF-8 for a file
+// a text editor saved so.
 
 #include <QByteArray>
 #include <QString>
@@ -18,8 +20,11 @@ namespace nodra::gprs {
 class IniDocument {
 public:
     static IniDocument fromBytes(const QByteArray& bytes);
-    // Nothing when a character has no byte in Windows-1251.
+    // Nothing when a character of a changed line has no byte in the file's
+    // encoding (Windows-1251).
     std::optional<QByteArray> toBytes() const;
+    // The names of the sections, in file order.
+    QStringList sections() const;
 
     std::optional<QString> value(const QString& section, const QString& key) const;
     void setValue(const QString& section, const QString& key, const QString& value);
@@ -37,6 +42,11 @@ private:
     std::optional<std::pair<qsizetype, qsizetype>> sectionRange(const QString& section) const;
 
     QStringList lines_;
+    // Per line, the bytes it came from with its line end; empty for a line
+    // set or added since, which is encoded on writing.
+    QList<std::optional<QByteArray>> raw_;
+    QByteArray mark_;    // a byte-order mark before the first line, kept
+    bool utf8_ = false;  // the file was UTF-8: new lines are written so too
     QString lineEnd_ = QStringLiteral("\r\n");  // as Windows writes them; kept for a file that has LF only
 };
 

@@ -7,10 +7,16 @@ namespace nodra::journal {
 
 namespace {
 
-// One field of a comma-separated line, quoted when it has to be.
+// A spreadsheet set up for Russian takes ";" between fields (the comma is
+// its decimal sign) and reads UTF-8 only after a byte-order mark.
+constexpr QChar kSeparator = u';';
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+// One field of a line, quoted when it has to be.
 QString CsvField(const QString& text)
 {
-    if (!text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('\n')))
+    if (!text.contains(QLatin1Char('"')) && !text.contains(kSeparator) && !text.contains(QLatin1Char(','))
+        && !text.contains(QLatin1Char('\n')))
         return text;
     return QLatin1Char('"') + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
 }
@@ -19,15 +25,15 @@ QString CsvField(const QString& text)
 
 QString JournalCsv(const QList<JournalRow>& rows)
 {
-    QString csv = QStringLiteral("№,Событие\n");
+    QString csv = QStringLiteral("№;Событие\n");
     for (const JournalRow& row : rows)
-        csv += QString::number(row.number) + QLatin1Char(',') + CsvField(row.name) + QLatin1Char('\n');
+        csv += QString::number(row.number) + kSeparator + CsvField(row.name) + QLatin1Char('\n');
     return csv;
 }
 
 base::Done SaveJournalCsv(const QString& path, const QList<JournalRow>& rows, link::OperationView& view)
 {
-    if (const auto reason = base::SaveWholeFile(path, JournalCsv(rows).toUtf8())) {
+    if (const auto reason = base::SaveWholeFile(path, QByteArray(kUtf8Mark) + JournalCsv(rows).toUtf8())) {
         view.showMessage(link::MessageKind::Error, kCsvNotSaved, *reason);
         return {base::Outcome::Failed};
     }

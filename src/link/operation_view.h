@@ -52,6 +52,15 @@ public:
 
     // The platform's plain message box (the communicator's sequences use it).
     virtual void showPlainMessage(const QString& text) = 0;
+    // A question in the plain message box, with a button `goOn` and
+    // "Отмена"; true when the installer chose to go on. A view that cannot
+    // ask answers no.
+    virtual bool askPlain(const QString& question, const QString& goOn)
+    {
+        (void)question;
+        (void)goOn;
+        return false;
+    }
 
     // Device search and write-all move the link; the controls follow.
     virtual void showConnection(const ConnectionShown& shown) { (void)shown; }

@@ -72,8 +72,10 @@ void Session::selectLinkBaud(int index, link::OperationView& view)
 
 QString Session::confirmAddress(const QString& fieldText)
 {
-    if (const auto address = link::DeviceAddressFromField(fieldText))
-        link_.setDeviceAddress(*address);
+    const auto address = link::DeviceAddressFromField(fieldText);
+    if (!address)  // empty or no number: the address in use stays, and the field says which it is
+        return link::FieldFromDeviceAddress(link_.deviceAddress());
+    link_.setDeviceAddress(*address);
     return link::AddressFieldRule().afterLeaving(fieldText);
 }
 

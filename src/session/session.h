@@ -51,7 +51,8 @@ public:
     void selectLinkBaud(int index, link::OperationView& view);
     // "ОК" (and Enter in the address fields): the field's decimal value
     // becomes the current device address, unless it is none the panel can
-    // have. Returns the field's text after its leaving rule.
+    // have. Returns the field's text after its leaving rule; for an empty
+    // field or one without a number, the address in use, which stays.
     QString confirmAddress(const QString& fieldText);
 
 private:

@@ -9,8 +9,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -135,6 +137,23 @@ CommandColumn::CommandColumn(QWidget* parent) : QFrame(parent)
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     manualAction = PopupMenu2->addAction(QStringLiteral("Руководство"));
+
+    // The keys an installer expects of desktop software, shown in the hints.
+    // None writes to the panel: a stray key never does.
+    const std::pair<QAbstractButton*, QKeySequence> shortcuts[] = {
+        {RzBmpButton1, QKeySequence(Qt::Key_F1)},
+        {AdvGlowButton7, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {AdvGlowButton8, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {RzBmpButton4, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {AdvGlowButton18, QKeySequence(Qt::CTRL | Qt::Key_R)},
+    };
+    for (const auto& [button, key] : shortcuts) {
+        // A click at once (a button's own shortcut clicks a moment later);
+        // a command held while an operation runs stays held.
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
+        button->setToolTip(button->toolTip() + QStringLiteral(" (%1)").arg(key.toString(QKeySequence::NativeText)));
+    }
 
     connect(RzBmpButton1, &QToolButton::clicked, this, &CommandColumn::helpRequested);
     connect(manualAction, &QAction::triggered, this, &CommandColumn::helpRequested);

@@ -163,9 +163,10 @@ void Commands::bindCommunicator()
     GprsTab* tab = pages_.gprs;
     const auto showProgress = [tab](const gprs::GprsProgress& progress) { tab->showProgress(progress); };
     connect(tab, &GprsTab::readRequested, this, [this, tab, showProgress] {
+        // The tab changes only after a complete read.
         gprs::GprsState state = tab->state();
-        session::ReadCommunicator(session_, view_, state, showProgress);
-        tab->load(state);
+        if (session::ReadCommunicator(session_, view_, state, showProgress).succeeded())
+            tab->load(state);
     });
     connect(tab, &GprsTab::writeRequested, this,
             [this, tab, showProgress] { session::WriteCommunicator(session_, view_, tab->state(), showProgress); });

@@ -72,10 +72,11 @@ void Configurator::bindConnection()
         session_.refreshPorts(*view_);
         showPorts();
     });
-    connect(column->ComboBox1, &QComboBox::textActivated, this, [this](const QString& name) {
-        session_.selectPort(name.trimmed(), *view_);
-        showPorts();
-    });
+    // A port chosen from the list, and a path typed into the field (Enter or
+    // leaving it), become the port the next operation opens alike.
+    connect(column->ComboBox1, &QComboBox::textActivated, this, &Configurator::choosePort);
+    connect(column->ComboBox1->lineEdit(), &QLineEdit::editingFinished, this,
+            [this, column] { choosePort(column->ComboBox1->currentText()); });
     connect(column->ComboBox2, &QComboBox::activated, this,
             [this](int index) { session_.selectLinkBaud(index, *view_); });
     BindField(column->Edit17, config::FieldRuleOf(config::SettingsField::Address));
@@ -88,6 +89,15 @@ void Configurator::bindConnection()
         if (session_.port().isOpen())
             session_.port().close();
     });
+}
+
+void Configurator::choosePort(const QString& text)
+{
+    // An emptied field goes back to the port in use.
+    const QString name = text.trimmed();
+    if (!name.isEmpty() && name != session_.port().portName())
+        session_.selectPort(name, *view_);
+    showPorts();
 }
 
 void Configurator::confirmAddress()

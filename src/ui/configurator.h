@@ -50,6 +50,7 @@ private:
     void showPorts();
     void preselect(const Preselection& preselection);
     // "ОК": Edit17 makes the device address.
+    void choosePort(const QString& text);
     void confirmAddress();
 
     session::Session& session_;

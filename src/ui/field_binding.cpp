@@ -5,12 +5,18 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
+#include <QVariant>
+
+#include <limits>
 
 namespace nodra::ui {
 
 namespace {
 
 using base::FieldKey;
+
+// Set on a field while a text goes in as it stands.
+constexpr char kAsIs[] = "nodraTextAsIs";
 
 // Lives as the field's child: filters its keys and runs its rules.
 class FieldBinder : public QObject {
@@ -51,8 +57,13 @@ private:
 
     void applyChangeRule()
     {
-        if (settingText_)
+        if (settingText_ || field_->property(kAsIs).toBool())
             return;
+        // A text put in as it stands may have been longer than the field's
+        // own limit; once it fits, the limit holds again.
+        if (rule_.maxLength > 0 && field_->maxLength() > rule_.maxLength
+            && field_->text().size() <= rule_.maxLength)
+            field_->setMaxLength(rule_.maxLength);
         setText(rule_.afterChange(field_->text()));
     }
 
@@ -112,6 +123,15 @@ std::optional<FieldKey> FieldKeyOf(const QKeyEvent& event, const QString& clipbo
 void BindField(QLineEdit* field, const base::FieldRule& rule)
 {
     new FieldBinder(field, rule);
+}
+
+void SetTextAsIs(QLineEdit* field, const QString& text)
+{
+    if (field->maxLength() < text.size())
+        field->setMaxLength(int(std::min<qsizetype>(text.size(), std::numeric_limits<int>::max())));
+    field->setProperty(kAsIs, true);
+    field->setText(text);
+    field->setProperty(kAsIs, false);
 }
 
 void SelectAllOnFocus(QLineEdit* field)

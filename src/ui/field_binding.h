@@ -20,6 +20,11 @@ std::optional<base::FieldKey> FieldKeyOf(const QKeyEvent& event, const QString& 
 
 void BindField(QLineEdit* field, const base::FieldRule& rule);
 
+// Puts a text read from a file or a device into a bound field as it stands:
+// the change rule does not touch it, and the length limit gives way until
+// the installer has shortened it. Typing then meets the rules again.
+void SetTextAsIs(QLineEdit* field, const QString& text);
+
 // The field selects its whole text whenever it gets the focus, by mouse too.
 void SelectAllOnFocus(QLineEdit* field);
 

@@ -72,21 +72,29 @@ QString CommunicatorFolder()
 {
     const QString program = QCoreApplication::applicationDirPath();
     const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    const bool programWritable = QFileInfo(program).isWritable();
-    if (!programWritable)
+    const QString folder = gprs::CommunicatorFolder(program, QFileInfo(program).isWritable(), user);
+    if (folder == user)
         QDir().mkpath(user);
-    return gprs::CommunicatorFolder(program, programWritable, user);
+    return folder;
 }
 
-FileDialog CommunicatorOpenDialog(const QString& programFolder)
+namespace {
+bool IsProgramFolder(const QString& folder)
 {
-    return {FileDialog::Mode::Open, gprs::kOpenTitle, programFolder, {}, gprs::kFileFilter, {}, false};
+    return QDir(folder) == QDir(QCoreApplication::applicationDirPath());
+}
+}  // namespace
+
+FileDialog CommunicatorOpenDialog(const QString& folder)
+{
+    return {FileDialog::Mode::Open, gprs::CommunicatorOpenTitle(folder, IsProgramFolder(folder)), folder, {},
+            gprs::kFileFilter, {}, false};
 }
 
-FileDialog CommunicatorSaveDialog(const QString& currentFolder)
+FileDialog CommunicatorSaveDialog(const QString& folder)
 {
-    return {FileDialog::Mode::Save, gprs::kSaveTitle, currentFolder, {}, gprs::kFileFilter, QStringLiteral("ini"),
-            true};
+    return {FileDialog::Mode::Save, gprs::CommunicatorSaveTitle(folder, IsProgramFolder(folder)), folder, {},
+            gprs::kFileFilter, QStringLiteral("ini"), true};
 }
 
 FileDialog JournalSaveDialog()
@@ -128,7 +136,8 @@ std::optional<QString> ChooseCommunicatorFileToOpen(QWidget* parent)
 
 std::optional<QString> ChooseCommunicatorFileToSave(QWidget* parent)
 {
-    return choose(parent, CommunicatorSaveDialog(QDir::currentPath()));
+    // It opens where the file will go: the name is all that is taken of the choice.
+    return choose(parent, CommunicatorSaveDialog(CommunicatorFolder()));
 }
 
 std::optional<QString> ChooseJournalFileToSave(QWidget* parent)

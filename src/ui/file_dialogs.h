@@ -41,8 +41,11 @@ FileDialog SettingsOpenDialog();
 FileDialog SettingsSaveDialog();
 FileDialog CodesOpenDialog();
 FileDialog CodesSaveDialog();
-FileDialog CommunicatorOpenDialog(const QString& programFolder);
-FileDialog CommunicatorSaveDialog(const QString& currentFolder);
+// Both open in the communicator's folder, and their titles say where the
+// file lies: the Windows program's words for the program's own folder, the
+// folder by name otherwise.
+FileDialog CommunicatorOpenDialog(const QString& folder);
+FileDialog CommunicatorSaveDialog(const QString& folder);
 FileDialog JournalSaveDialog();
 FileDialog ComparisonSaveDialog();
 
@@ -52,8 +55,9 @@ std::optional<QString> ChooseSettingsFileToSave(QWidget* parent);
 // "Открыть" / "Сохранить" of the "Коды" tab: a codes file (.cd2).
 std::optional<QString> ChooseCodesFileToOpen(QWidget* parent);
 std::optional<QString> ChooseCodesFileToSave(QWidget* parent);
-// The folder of the communicator's settings files: the program's own, or
-// the installer's data folder when the program's cannot be written.
+// The folder of the communicator's settings files: the program's own for a
+// portable copy, the installer's data folder for an installed program or
+// one whose folder cannot be written (gprs::CommunicatorFolder).
 QString CommunicatorFolder();
 
 // "Открыть GPRS настройки" / "Сохранить GPRS настройки": the file the

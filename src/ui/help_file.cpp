@@ -19,7 +19,7 @@ std::optional<QString> OpenHelpFile(const DocumentOpener& open, const QString& p
         if (!file.isFile())
             continue;
         if (!open(QUrl::fromLocalFile(file.absoluteFilePath())))
-            return kHelpFileNotOpened;
+            return kHelpFileNoViewer.arg(QDir::toNativeSeparators(file.absoluteFilePath()));
         return std::nullopt;
     }
     return kHelpFileMissing;

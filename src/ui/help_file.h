@@ -13,7 +13,8 @@ namespace nodra::ui {
 
 inline const QString kHelpFileName = QStringLiteral("ZuvavIrudaz2.pdf");
 inline const QString kHelpFileMissing = QStringLiteral("Файл справки не найден");
-inline const QString kHelpFileNotOpened = QStringLiteral("Файл не найден");
+// The manual is there, but the desktop has no program that shows a PDF.
+inline const QString kHelpFileNoViewer = QStringLiteral("Не найдена программа для просмотра файла справки %1");
 // The documentation folder beside the program's: <prefix>/bin and
 // <prefix>/share/doc/nodra-configurator, wherever the prefix is.
 inline const QString kInstalledDocFolder = QStringLiteral("../share/doc/nodra-configurator");
@@ -26,7 +27,8 @@ using DocumentOpener = std::function<bool(const QUrl&)>;
 QStringList HelpFileCandidates(const QString& programFolder);
 
 // Opens the first manual found; the error message (kind 2) when there is
-// none or it could not be opened, nothing when it opened.
+// none, or when no program could open it (with the file's path, so that the
+// installer can open it by hand), nothing when it opened.
 std::optional<QString> OpenHelpFile(const DocumentOpener& open, const QString& programFolder);
 
 }  // namespace nodra::ui

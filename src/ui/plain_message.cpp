@@ -1,6 +1,7 @@
 #include "ui/plain_message.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 #include <exception>
 
 namespace nodra::ui {
@@ -16,6 +17,19 @@ void ShowPlainMessage(QWidget* parent, const QString& text)
                     parent ? parent : QApplication::activeWindow());
     box.setObjectName(QStringLiteral("PlainMessage"));
     box.exec();
+}
+
+bool AskPlain(QWidget* parent, const QString& text, const QString& goOn)
+{
+    QMessageBox box(QMessageBox::NoIcon, kPlainCaption, text, QMessageBox::NoButton,
+                    parent ? parent : QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("PlainQuestion"));
+    QPushButton* yes = box.addButton(goOn, QMessageBox::AcceptRole);
+    QPushButton* no = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 bool DeliverReportingErrors(const std::function<bool()>& deliver)

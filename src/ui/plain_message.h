@@ -12,6 +12,9 @@ namespace nodra::ui {
 
 // Shown modally over `parent` (or the active window) with the text as it is.
 void ShowPlainMessage(QWidget* parent, const QString& text);
+// The same box with a question, a button `goOn` and "Отмена" (the default,
+// so that Enter does not go on by accident); true for `goOn`.
+bool AskPlain(QWidget* parent, const QString& text, const QString& goOn);
 
 // Runs `deliver`; an exception escaping it is shown in a plain message box
 // with its text instead of ending the program, and counts as not handled.

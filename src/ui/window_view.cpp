@@ -66,6 +66,11 @@ void WindowView::showPlainMessage(const QString& text)
     ShowPlainMessage(&window_, text);
 }
 
+bool WindowView::askPlain(const QString& question, const QString& goOn)
+{
+    return AskPlain(&window_, question, goOn);
+}
+
 void WindowView::showConnection(const link::ConnectionShown& shown)
 {
     CommandColumn* column = window_.commandColumn();

@@ -27,6 +27,7 @@ public:
     void closeBusy() override;
     void showMessage(link::MessageKind kind, const QString& headline, const QString& message) override;
     void showPlainMessage(const QString& text) override;
+    bool askPlain(const QString& question, const QString& goOn) override;
     void showConnection(const link::ConnectionShown& shown) override;
 
 private:

@@ -56,10 +56,10 @@ void CodesTransferTest::writesFivePiecesAsTypedThenRestarts_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("restart answered") << true << base::Outcome::Succeeded << int(MessageKind::Confirmation)
                                       << "Прибор перезагружен";
-    // The codes are in the panel, but it may not work with them yet.
-    QTest::newRow("restart never answered: said so") << false << base::Outcome::Failed
-                                                     << int(MessageKind::Error)
-                                                     << "Прибор не ответил на команду перезапуска";
+    // Every piece acknowledged: confirmed, the restart's silence said honestly.
+    QTest::newRow("restart never answered: confirmed, said so") << false << base::Outcome::Succeeded
+                                                                << int(MessageKind::Confirmation)
+                                                                << "Прибор не ответил на команду перезапуска";
 }
 
 void CodesTransferTest::writesFivePiecesAsTypedThenRestarts()

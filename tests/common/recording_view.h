@@ -22,6 +22,11 @@ public:
     void closeBusy() override;
     void showMessage(link::MessageKind kind, const QString& headline, const QString& message) override;
     void showPlainMessage(const QString& text) override;
+    bool askPlain(const QString& question, const QString& goOn) override
+    {
+        questions << question + QLatin1Char('|') + goOn;
+        return answer;
+    }
     void showConnection(const link::ConnectionShown& shown) override;
     void operationBegins(link::CancelToken& cancel) override;
     void operationEnds() override;
@@ -32,6 +37,8 @@ public:
     double bar = 0;                   // the bar's value now, shown or not
     QList<RecordedMessage> messages;  // message window, in order
     QStringList plainMessages;        // plain message boxes, in order
+    QStringList questions;            // plain questions, "question|button", in order
+    bool answer = true;               // what the installer answers them
     QList<link::ConnectionShown> connections;  // what the connection controls were set to
     int begun = 0;   // operations that began
     int ended = 0;   // operations that ended

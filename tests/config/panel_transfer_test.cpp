@@ -513,8 +513,8 @@ void PanelTransferTest::writeAllRefusesAShiftingImage()
 }
 
 // A panel that restarts without answering: every write went out, the link
-// moves to the new address and speed all the same, and the installer is told
-// that the restart went unanswered instead of "Прибор перезагружен".
+// moves to the new address and speed all the same, and the write is confirmed
+// with the restart unanswered in place of "Прибор перезагружен".
 void PanelTransferTest::unansweredRestart()
 {
     test::PanelBench bench;
@@ -524,10 +524,12 @@ void PanelTransferTest::unansweredRestart()
     startup.form.parameters.panelBaud = 4;
 
     const WriteAllResult result = WriteAll(bench.link, bench.view, startup.form, startup.image);
-    QCOMPARE(result.outcome, base::Outcome::Failed);
+    QCOMPARE(result.outcome, base::Outcome::Succeeded);
     QCOMPARE(bench.frames(), 55 + link::kRestartTries);
-    QCOMPARE(messagesOf(bench.view), QStringList{error(QStringLiteral("Установки успешно записаны"),
-                                                       QStringLiteral("Прибор не ответил на команду перезапуска"))});
+    QCOMPARE(bench.view.messages.size(), 1);
+    QCOMPARE(int(bench.view.messages[0].kind), int(link::MessageKind::Confirmation));
+    QCOMPARE(bench.view.messages[0].headline, QStringLiteral("Установки успешно записаны"));
+    QCOMPARE(bench.view.messages[0].message, QStringLiteral("Прибор не ответил на команду перезапуска"));
     QCOMPARE(bench.link.deviceAddress(), QStringLiteral("05"));
     QCOMPARE(bench.port.baudRate(), 57600);
     QCOMPARE(bench.view.connections.size(), 1);

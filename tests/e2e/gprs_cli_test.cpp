@@ -167,7 +167,41 @@ void GprsCliTest::failures()
     QCOMPARE(gprs::SaveCommunicatorSettings(refused, bad), QString());
     const CliResult write = RunCli({u"gprs-write"_qs, refused, u"--port"_qs, u"/dev/nodra-no-such-port"_qs});
     QCOMPARE(write.exitCode, 2);
-    QCOMPARE(write.err, u"Открыто успешно.\nНесоответствие количеству знаков в поле \"Точка доступа 1\"\n"_qs);
+    QCOMPARE(write.err, u"Открыто успешно.\nДлиннее, чем принимает прибор (показаны целиком, запись их не примет): "
+                        u"Точка доступа 1 (23 из 22 знаков)\n"
+                        u"Несоответствие количеству знаков в поле \"Точка доступа 1\"\n"_qs);
+
+    // A file cut short is refused with what it lacks; nothing is sent.
+    const QString site = dir.filePath(u"site.ini"_qs);
+    QCOMPARE(gprs::SaveCommunicatorSettings(site, Site()), QString());
+    QFile whole(site);
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const QString cut = dir.filePath(u"cut.ini"_qs);
+    QFile half(cut);
+    QVERIFY(half.open(QIODevice::WriteOnly));
+    half.write(bytes.left(bytes.indexOf("[AdvEdit_Sim1Serv1]")));
+    half.close();
+    const CliResult truncated = RunCli({u"gprs-write"_qs, cut, u"--port"_qs, u"/dev/nodra-no-such-port"_qs});
+    QCOMPARE(truncated.exitCode, 2);
+    QVERIFY2(truncated.err.startsWith(u"Файл имеет неверный формат или поврежден\nВ файле "_qs + cut
+                                      + u" нет разделов: [AdvEdit_Sim1Serv1], "_qs),
+             qPrintable(truncated.err));
+
+    // Empty server entries go out only when the installer says so on the line.
+    gprs::GprsState empty = Site();
+    empty.servers[0][1].entry.clear();
+    const QString emptied = dir.filePath(u"empty.ini"_qs);
+    QCOMPARE(gprs::SaveCommunicatorSettings(emptied, empty), QString());
+    const CliResult asked = RunCli({u"gprs-write"_qs, emptied, u"--port"_qs, u"/dev/nodra-no-such-port"_qs});
+    QCOMPARE(asked.exitCode, 2);
+    QVERIFY2(asked.err.contains(u"Не заполнены поля \"SIM1, сервер 2\""_qs)
+                 && asked.err.contains(u"--allow-empty-servers"_qs) && !asked.err.contains(u"СОМ-порт"_qs),
+             qPrintable(asked.err));
+    const CliResult allowed = RunCli(
+        {u"gprs-write"_qs, emptied, u"--allow-empty-servers"_qs, u"--port"_qs, u"/dev/nodra-no-such-port"_qs});
+    QCOMPARE(allowed.exitCode, 1);  // on to the port, which is not there
+    QVERIFY(allowed.err.contains(u"СОМ-порт"_qs));
 
     QCOMPARE(RunCli({u"gprs-write"_qs, dir.filePath(u"missing.ini"_qs)}).exitCode, 2);
     QCOMPARE(RunCli({u"gprs-read"_qs}).exitCode, 2);

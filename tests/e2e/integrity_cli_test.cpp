@@ -35,7 +35,7 @@ private Q_SLOTS:
     void saveOntoAFullDisk();
     void shiftingSettingsFileIsRefused_data();
     void shiftingSettingsFileIsRefused();
-    void unansweredRestartExitsOne();
+    void unansweredRestartExitsZero();
     void repliesThatDoNotFit_data();
     void repliesThatDoNotFit();
     void fileLargerThanAnyRealOne_data();
@@ -128,14 +128,13 @@ void IntegrityCliTest::shiftingSettingsFileIsRefused()
     QCOMPARE(ReadFileBytes(path("line.log")), QByteArray());
 }
 
-// The panel restarts without answering: the settings are written and the
-// next address goes to standard output, but the status is 1 and the
-// installer reads that the restart went unanswered.
-void IntegrityCliTest::unansweredRestartExitsOne()
+// The panel restarts without answering: every block was acknowledged, so the
+// status is 0, and the installer reads that the restart went unanswered.
+void IntegrityCliTest::unansweredRestartExitsZero()
 {
     SimProcess sim({u"--no-restart-answer"_qs});
     const CliResult write = RunCli({u"write"_qs, kGolden, u"--port"_qs, sim.terminal()});
-    QCOMPARE(write.exitCode, 1);
+    QCOMPARE(write.exitCode, 0);
     QVERIFY2(write.err.endsWith(u"Установки успешно записаны\nПрибор не ответил на команду перезапуска\n"_qs),
              qPrintable(write.err));
     QCOMPARE(write.out, u"Адрес прибора: 000, Скорость: 115200 \n"_qs);
@@ -143,7 +142,7 @@ void IntegrityCliTest::unansweredRestartExitsOne()
     QVERIFY(WriteFileBytes(path("codes.cd2"), ReadFileBytes(kGolden).split('\n')[33].trimmed() + "\r\n"));
     const CliResult codes =
         RunCli({u"codes-write"_qs, path("codes.cd2"), u"--port"_qs, sim.terminal()});
-    QCOMPARE(codes.exitCode, 1);
+    QCOMPARE(codes.exitCode, 0);
     QVERIFY2(codes.err.endsWith(u"Коды успешно записаны\nПрибор не ответил на команду перезапуска\n"_qs),
              qPrintable(codes.err));
 }

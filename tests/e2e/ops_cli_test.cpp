@@ -51,10 +51,14 @@ void OpsCliTest::journalNewestFirstAndCleared()
     QVERIFY(read.err.endsWith(u"Журнал успешно прочитан\nЖурнал сохранен\n"_qs));
     QFile file(csv);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    // A Russian spreadsheet reads it as UTF-8 in two columns: a byte-order
+    // mark first, ";" between the fields.
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(u'\n');
     QCOMPARE(lines.size(), 1 + 8 + 1);
-    QCOMPARE(lines[0], u"№,Событие"_qs);
-    QCOMPARE(lines[1], u"8,Закрытие корпуса прибора"_qs);
+    QCOMPARE(lines[0], u"№;Событие"_qs);
+    QCOMPARE(lines[1], u"8;Закрытие корпуса прибора"_qs);
 
     const CliResult cleared = RunCli(at + QStringList{u"clear-journal"_qs});
     QCOMPARE(cleared.exitCode, 0);

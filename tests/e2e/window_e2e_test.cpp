@@ -9,6 +9,7 @@
 #include "ui/configurator.h"
 #include "ui/message_window.h"
 #include "ui/pages.h"
+#include "ui_helpers.h"
 #include "window_bench.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ class WindowE2eTest : public QObject {
 private Q_SLOTS:
     void readAllThroughTheRealPort();
     void panelUnpluggedDuringReadAll();
+    void typedPortIsThePortUsed();
 };
 
 
@@ -93,6 +95,54 @@ void WindowE2eTest::panelUnpluggedDuringReadAll()
     QTest::mouseClick(column->AdvGlowButton18, Qt::LeftButton);
     QCOMPARE(closer.seen, QStringList{QStringLiteral("3||Установки успешно прочитаны")});
     QCOMPARE(configurator.pages().form().parameters.panelAddress, QStringLiteral("007"));
+}
+
+// Two panels on the bench: a path typed into the port field (not chosen from
+// the list) is the port the next "Прочитать все" opens; an emptied field goes
+// back to the port in use.
+void WindowE2eTest::typedPortIsThePortUsed()
+{
+    // Panel A does not answer address 000; panel B does.
+    test::SimProcess panelA({QStringLiteral("--address"), QStringLiteral("7")});
+    test::SimProcess panelB;
+    QVERIFY2(!panelA.terminal().isEmpty(), qPrintable(panelA.errors()));
+    QVERIFY2(!panelB.terminal().isEmpty(), qPrintable(panelB.errors()));
+    link::SerialPort port;
+    session::Session session(port);
+    ui::Configurator configurator(session, QString(), {panelA.terminal(), std::nullopt, QString()});
+    test::ShowActive(configurator.window());
+    ui::CommandColumn* column = configurator.window().commandColumn();
+    QLineEdit* field = column->ComboBox1->lineEdit();
+
+    field->setFocus();
+    field->selectAll();
+    test::TypeIntoFocus(panelB.terminal() + u'\r');
+    QCOMPARE(port.portName(), panelB.terminal());
+    QCOMPARE(column->ComboBox1->currentText(), panelB.terminal());
+    test::MessageCloser closer;
+    QTest::mouseClick(column->AdvGlowButton18, Qt::LeftButton);
+    QCOMPARE(closer.seen, QStringList{QStringLiteral("3||Установки успешно прочитаны")});
+
+    // Emptied and left: the field shows the port in use again.
+    test::ShowActive(configurator.window());  // back from the message window
+    field->setFocus();
+    field->selectAll();
+    test::TypeIntoFocus(u"\b"_qs);
+    QCOMPARE(column->ComboBox1->currentText(), QString());
+    column->ComboBox2->setFocus();
+    QCOMPARE(port.portName(), panelB.terminal());
+    QCOMPARE(column->ComboBox1->currentText(), panelB.terminal());
+
+    // Back to panel A, typed and left without Enter: the read now fails.
+    field->setFocus();
+    field->selectAll();
+    test::TypeIntoFocus(panelA.terminal());
+    column->ComboBox2->setFocus();
+    QCOMPARE(port.portName(), panelA.terminal());
+    closer.seen.clear();
+    QTest::mouseClick(column->AdvGlowButton18, Qt::LeftButton);
+    QCOMPARE(closer.seen.size(), 1);
+    QVERIFY2(closer.seen[0].startsWith(QStringLiteral("2|")), qPrintable(closer.seen[0]));
 }
 
 NODRA_TEST(WindowE2eTest)

@@ -143,9 +143,8 @@ void CommunicatorLinkTest::outcomes()
 
 // Every try empties the input, sends, pauses 100 ms and reads up to 400
 // characters; a try without reply pauses 100 ms more, the fifth one too. An
-// exchange answered only at a later try waits until the line has been quiet
-// for twice the read time-out and the span of its tries, for the replies to
-// the earlier ones.
+// exchange answered only at a later try reads the line until it has been
+// quiet for half a pause, and no longer.
 void CommunicatorLinkTest::triesAndPausesOnThePortsClock()
 {
     test::GprsLine line;
@@ -158,8 +157,7 @@ void CommunicatorLinkTest::triesAndPausesOnThePortsClock()
     QVERIFY(link.exchange(u"0039"_qs));
     QCOMPARE(port.calls.mid(0, 14), kSilentTry + kSilentTry + kAnsweredTry);
     QCOMPARE(port.calls.size(), 15);
-    QVERIFY(port.calls.last().startsWith(u"settle "_qs));
-    QVERIFY2(port.calls.last().mid(7).toInt() >= 802 + 2 * (2 * kPauseMs + kReplyLimit), qPrintable(port.calls.last()));
+    QCOMPARE(port.calls.last(), u"settle 50"_qs);
 
     port.calls.clear();
     line.panel.faults().noAnswer = true;

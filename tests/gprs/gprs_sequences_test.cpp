@@ -74,9 +74,12 @@ private Q_SLOTS:
     void firmwareVersion();
     void unansweredProbeSkipsNumberAndProtocol();
     void failedExchangeEndsTheSequence();
+    void faultedReadLeavesTheFields();
     void replyThatMakesNoSenseEndsTheRead();
     void readOnAFaultyLine_data();
     void readOnAFaultyLine();
+    void retriedExchangesCostOnlyTheirTries_data();
+    void retriedExchangesCostOnlyTheirTries();
     void portAt115200AfterASequence();
     void missingPortIsTold();
     void pulledAdapter_data();
@@ -389,9 +392,7 @@ void GprsSequencesTest::failedExchangeEndsTheSequence()
     line.panel.faults().silentAfter = 5;  // probe, number, protocol, version, object
     QCOMPARE(ReadCommunicatorSettings(line.link, line.portName(), line.state).outcome, Outcome::Failed);
     QCOMPARE(line.view.plainMessages, QStringList{kExchangeFailedMessage});
-    QCOMPARE(line.state.objectNumber, u"0457"_qs);
-    QCOMPARE(line.state.keepAliveMessage, u"5000 180457"_qs);
-    QCOMPARE(line.state.accessPoints[0], QString());  // emptied at the start, never read
+    QCOMPARE(test::Fields(line.state), test::Fields(GprsState()));  // nothing of the panel's 0457
     QCOMPARE(line.bodies().size(), 5 + 5);
     QVERIFY(!line.port.isOpen());
     QCOMPARE(line.state.progress.position, 0);
@@ -407,6 +408,31 @@ void GprsSequencesTest::failedExchangeEndsTheSequence()
 
 // A reply that ends in ";" is taken, but a number that is not in it ends the
 // read with a message instead of a wrong value.
+// However far a read gets before the line fails (silence, the adapter
+// pulled), the fields stay exactly as they were:
+// a half-read tab would be saved or written as it stands.
+void GprsSequencesTest::faultedReadLeavesTheFields()
+{
+    const GprsState before = test::EveryFieldChanged();
+    for (int answered = 0; answered < 22; ++answered) {
+        for (int fault = 0; fault < 2; ++fault) {
+            test::GprsLine line;
+            line.state = before;
+            if (fault == 0)
+                line.panel.faults().silentAfter = answered;
+            else
+                line.link.setProgressObserver([&line, answered](const GprsProgress& p) {
+                    if (p.maximum > 0 && p.position == answered)
+                        line.port.unplug();
+                });
+            const Outcome outcome = ReadCommunicatorSettings(line.link, line.portName(), line.state).outcome;
+            QVERIFY2(outcome == Outcome::Failed, qPrintable(u"fault %1 after %2"_qs.arg(fault).arg(answered)));
+            QCOMPARE(test::Fields(line.state), test::Fields(before));
+            QVERIFY(!line.view.plainMessages.contains(kReadDone));
+        }
+    }
+}
+
 void GprsSequencesTest::replyThatMakesNoSenseEndsTheRead()
 {
     test::GprsLine line;
@@ -440,6 +466,17 @@ void GprsSequencesTest::readOnAFaultyLine_data()
     QTest::newRow("1500 ms late from the local ports on") << lateFrom(8, 1500) << Outcome::Succeeded;
     QTest::newRow("3000 ms late from the local ports on: five tries are too few")
         << lateFrom(8, 3000) << Outcome::Failed;
+    const auto answerFrom = [](int tryNumber) {
+        return LineFault([=](sim::Faults& f) { f.answerFromTry = tryNumber; });
+    };
+    QTest::newRow("every request answered at its second try") << answerFrom(2) << Outcome::Succeeded;
+    QTest::newRow("every request answered at its third try") << answerFrom(3) << Outcome::Succeeded;
+    // Late and retried at once: the replies to the later tries come a whole
+    // try after the one taken, and must fall into the next exchange's pauses.
+    QTest::newRow("third try, replies 450 ms late") << LineFault([](sim::Faults& f) {
+        f.answerFromTry = 3;
+        f.delayMs = 450;
+    }) << Outcome::Succeeded;
 }
 
 // Whatever the line does, the read either fails with its message or shows
@@ -465,6 +502,35 @@ void GprsSequencesTest::readOnAFaultyLine()
         QCOMPARE(reader.view.plainMessages.last(), kExchangeFailedMessage);
         QVERIFY(!reader.view.plainMessages.contains(kReadDone));
     }
+}
+
+void GprsSequencesTest::retriedExchangesCostOnlyTheirTries_data()
+{
+    QTest::addColumn<int>("answeredAt");
+    QTest::newRow("second try") << 2;
+    QTest::newRow("third try") << 3;
+}
+
+// A communicator that needs every request twice or three times: the read
+// takes the tries' own time (the missed tries with their pauses and read
+// time-outs, the answered one with its pause) and little more, on the
+// port's clock.
+void GprsSequencesTest::retriedExchangesCostOnlyTheirTries()
+{
+    QFETCH(int, answeredAt);
+    test::GprsLine line;
+    line.panel.faults().answerFromTry = answeredAt;
+    const qint64 startUs = line.port.clock().nowUs();
+    QCOMPARE(ReadCommunicatorSettings(line.link, line.portName(), line.state).outcome, Outcome::Succeeded);
+    const double tookMs = double(line.port.clock().nowUs() - startUs) / 1000;
+
+    const int exchanges = int(line.port.written().size()) / answeredAt;
+    QCOMPARE(exchanges, 22);  // probe, number, protocol, version, then 18 settings
+    const double missedTryMs = 2 * kPauseMs + double(link::ReadTimeoutUs(kReplyLimit, kCommunicatorBaud)) / 1000;
+    const double tries = exchanges * ((answeredAt - 1) * missedTryMs + kPauseMs);
+    const QString figures = u"%1 ms for %2 ms of tries: %3"_qs.arg(tookMs).arg(tries).arg(tookMs / tries, 0, 'f', 3);
+    qInfo("%s", qPrintable(figures));
+    QVERIFY2(tookMs <= 1.2 * tries, qPrintable(figures));
 }
 
 void GprsSequencesTest::portAt115200AfterASequence()
@@ -498,7 +564,8 @@ void GprsSequencesTest::pulledAdapter_data()
 }
 
 // The adapter pulled out under an exchange: the sequence ends with the
-// communicator's failure message and the port's reason, the port closed and
+// communicator's failure message and the adapter named as gone (not the
+// system's words for the failed call), the port closed and
 // the bar emptied; the probe's quiet does not hide it.
 void GprsSequencesTest::pulledAdapter()
 {
@@ -516,7 +583,7 @@ void GprsSequencesTest::pulledAdapter()
     QVERIFY(!line.port.isOpen());
     QCOMPARE(line.state.progress.position, 0);
     QCOMPARE(line.bodies().size(), after);
-    QCOMPARE(line.view.plainMessages, QStringList{ExchangeFailedMessage(u"Пристрій відключено"_qs)});
+    QCOMPARE(line.view.plainMessages, QStringList{ExchangeFailedMessage()});
     QVERIFY(line.view.plainMessages[0].startsWith(kExchangeFailedMessage));
 }
 

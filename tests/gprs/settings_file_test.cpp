@@ -5,6 +5,7 @@
 #include "gprs/settings_file.h"
 #include "file_bytes.h"
 #include "gprs_fixture.h"
+#include "recording_view.h"
 #include "test_registry.h"
 
 #include <QFile>
@@ -34,30 +35,32 @@ QByteArray ReadFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A state loaded from this file text.
+// The file the tab's start values save to.
+QByteArray StartValuesFile(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(u"start-values.ini"_qs);
+    QFile::remove(path);
+    if (!SaveCommunicatorSettings(path, GprsState()).isEmpty())
+        return {};
+    return ReadFile(path);
+}
+
+// A complete file whose first sections are `text`: the first section of a
+// name counts, so they win over the start values' that follow.
+QByteArray Completed(const QTemporaryDir& dir, const QByteArray& text)
+{
+    return text + StartValuesFile(dir);
+}
+
+// A state loaded from this file text, made complete.
 GprsState Loaded(const QTemporaryDir& dir, const QByteArray& text)
 {
     const QString path = dir.filePath(u"loaded.ini"_qs);
-    WriteFile(path, text);
+    WriteFile(path, Completed(dir, text));
     GprsState state;
     state.protocolIndex = 1;  // so that a default shows
     LoadCommunicatorSettings(path, state);
     return state;
-}
-
-// What a file without any of the keys gives, object aside.
-QStringList MissingKeyFields(const QString& object)
-{
-    QStringList fields = {
-        u"CheckEnTst=1"_qs, u"sComboBox_ChProtocol=0"_qs, u"AdvEdit_Object="_qs + object,
-        u"AdvEdit_TestPer=?"_qs, u"AdvEdit_TestHou=?"_qs, u"AdvEdit_TestMin=?"_qs, u"sCheckBoxVerConn=1"_qs,
-        u"EDIT_Test=?"_qs, u"AdvEditHeartHexSufix=14"_qs, u"EDIT_TestPer=?"_qs, u"AdvEdit_POINT_1=?"_qs,
-        u"AdvEdit_POINT_2=?"_qs, u"AdvEditNomerAlter=?"_qs,
-    };
-    for (int sim = 1; sim <= kSimCount; ++sim)
-        for (int n = 1; n <= kServersPerSim; ++n)
-            fields << u"AdvEdit_Sim%1Serv%2="_qs.arg(sim).arg(n) << u"AdvEdit_LocalPortSim%1Serv%2="_qs.arg(sim).arg(n);
-    return fields;
 }
 
 }  // namespace
@@ -72,8 +75,11 @@ private Q_SLOTS:
     void awkwardTextsSurvive();
     void numbers_data();
     void numbers();
-    void fileWithOnlyTheObject();
-    void missingFileGivesTheDefaults();
+    void fileEndingEarlyIsRefused();
+    void valuesLoadAsTheyStand();
+    void missingFileChangesNothing();
+    void folderOfTheFiles_data();
+    void folderOfTheFiles();
     void saveKeepsWhatItDoesNotName();
     void textsAreWindows1251();
     void textEditorsUtf8_data();
@@ -187,17 +193,113 @@ void SettingsFileTest::numbers()
     QCOMPARE(state.protocolIndex, index);
 }
 
-void SettingsFileTest::fileWithOnlyTheObject()
+// A file that ends early (a half copy) lacks sections or the key of its
+// last one: opened, it would erase servers at the next write. Cut at every
+// line, it is refused whole, the sections it lacks named, nothing changed.
+void SettingsFileTest::fileEndingEarlyIsRefused()
 {
-    const GprsState state = Loaded(dir, Lines({u"[AdvEdit_Object]"_qs, u"Text=0457"_qs}));
-    QCOMPARE(test::Fields(state), MissingKeyFields(u"0457"_qs));
+    const QByteArray whole = StartValuesFile(dir);
+    const QList<QByteArray> lines = whole.split('\n');
+    const QString path = dir.filePath(u"cut.ini"_qs);
+    const GprsState before = test::EveryFieldChanged();
+    for (int kept = 0; kept < lines.size() - 2; ++kept) {  // the last piece is the empty one after the final LF
+        QByteArray cut;
+        for (int i = 0; i <= kept; ++i)
+            cut += lines[i] + '\n';
+        WriteFile(path, cut);
+        GprsState state = before;
+        QStringList missing;
+        QCOMPARE(LoadCommunicatorSettings(path, state, &missing), LoadOutcome::Incomplete);
+        QVERIFY(missing.contains(u"[AdvEdit_LocalPortSim2Serv3]"_qs));
+        QCOMPARE(test::Fields(state), test::Fields(before));
+
+        test::RecordingView view;
+        QCOMPARE(OpenCommunicatorSettings(path, state, view).outcome, base::Outcome::Refused);
+        QCOMPARE(view.plainMessages.size(), 1);
+        QVERIFY2(view.plainMessages[0].startsWith(u"Файл имеет неверный формат или поврежден\r\nВ файле "_qs + path
+                                                  + u" нет разделов: "_qs),
+                 qPrintable(view.plainMessages[0]));
+        QCOMPARE(test::Fields(state), test::Fields(before));
+    }
+    WriteFile(path, whole);
+    GprsState state = before;
+    QCOMPARE(LoadCommunicatorSettings(path, state), LoadOutcome::Loaded);
+    QCOMPARE(test::Fields(state), test::Fields(GprsState()));
+    // Cut after "[AdvEdit_Sim1Serv3]": that key and the nine sections after it.
+    const int afterServer3 = int(lines.indexOf("[AdvEdit_Sim1Serv3]\r"));
+    QByteArray cut;
+    for (int i = 0; i <= afterServer3; ++i)
+        cut += lines[i] + '\n';
+    WriteFile(path, cut);
+    QStringList missing;
+    QCOMPARE(LoadCommunicatorSettings(path, state, &missing), LoadOutcome::Incomplete);
+    QCOMPARE(missing.size(), 10);
+    QCOMPARE(missing.first(), u"[AdvEdit_Sim1Serv3]"_qs);
+    test::RecordingView view;
+    OpenCommunicatorSettings(path, state, view);
+    QVERIFY2(view.plainMessages[0].endsWith(u"[AdvEdit_Sim1Serv3], [AdvEdit_LocalPortSim1Serv1], "
+                                            u"[AdvEdit_LocalPortSim1Serv2], [AdvEdit_LocalPortSim1Serv3], "
+                                            u"[AdvEdit_Sim2Serv1] и ещё 5"_qs),
+             qPrintable(view.plainMessages[0]));
 }
 
-void SettingsFileTest::missingFileGivesTheDefaults()
+// Values the tab's fields would not take come in as they stand (the tab
+// shows them whole); those longer than the communicator takes are named
+// after "Открыто успешно.".
+void SettingsFileTest::valuesLoadAsTheyStand()
 {
+    const QString path = dir.filePath(u"long.ini"_qs);
+    WriteFile(path, Completed(dir, Lines({u"[EDIT_Test]"_qs, u"Text=5000 1822223"_qs, u"[AdvEdit_TestPer]"_qs,
+                                          u"Text=?"_qs, u"[AdvEdit_Sim2Serv1]"_qs,
+                                          u"Text=\"TCP\",\"monitoring-station.example.net\",7789"_qs})));
     GprsState state;
+    test::RecordingView view;
+    QCOMPARE(OpenCommunicatorSettings(path, state, view).outcome, base::Outcome::Succeeded);
+    QCOMPARE(state.keepAliveMessage, u"5000 1822223"_qs);
+    QCOMPARE(state.testPeriodHours, u"?"_qs);
+    QCOMPARE(view.plainMessages,
+             QStringList{u"Открыто успешно.\r\nДлиннее, чем принимает прибор (показаны целиком, запись их не "
+                         u"примет): Передачи для поддержки GPRS сессии (12 из 11 знаков), SIM2, сервер 1 "
+                         u"(43 из 41 знаков)"_qs});
+
+    // A file the tab's values fit: "Открыто успешно." alone.
+    WriteFile(path, StartValuesFile(dir));
+    view.plainMessages.clear();
+    QCOMPARE(OpenCommunicatorSettings(path, state, view).outcome, base::Outcome::Succeeded);
+    QCOMPARE(view.plainMessages, QStringList{u"Открыто успешно."_qs});
+}
+
+void SettingsFileTest::missingFileChangesNothing()
+{
+    GprsState state = test::EveryFieldChanged();
     QCOMPARE(LoadCommunicatorSettings(dir.filePath(u"none.ini"_qs), state), LoadOutcome::Unreadable);
-    QCOMPARE(test::Fields(state), MissingKeyFields(u"0000"_qs));
+    QCOMPARE(test::Fields(state), test::Fields(test::EveryFieldChanged()));
+}
+
+// An installed program (in a system folder, even run as root, who may write
+// there) keeps the files in the installer's data folder; a portable copy in
+// its own writable folder keeps them beside itself.
+void SettingsFileTest::folderOfTheFiles_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<bool>("programFolderUsed");
+    QTest::newRow("/usr/bin, root may write") << "/usr/bin" << true << false;
+    QTest::newRow("/usr/local/bin") << "/usr/local/bin" << true << false;
+    QTest::newRow("/bin") << "/bin" << true << false;
+    QTest::newRow("portable copy at home") << "/home/installer/nodra" << true << true;
+    QTest::newRow("portable copy in /opt") << "/opt/nodra" << true << true;
+    QTest::newRow("a folder /usrx is no system folder") << "/usrx/nodra" << true << true;
+    QTest::newRow("read-only copy") << "/media/cdrom/nodra" << false << false;
+}
+
+void SettingsFileTest::folderOfTheFiles()
+{
+    QFETCH(QString, program);
+    QFETCH(bool, writable);
+    QFETCH(bool, programFolderUsed);
+    const QString user = u"/home/installer/.local/share/nodra"_qs;
+    QCOMPARE(CommunicatorFolder(program, writable, user), programFolderUsed ? program : user);
 }
 
 // Keys are replaced where they stand, whatever the case of their names; new
@@ -228,6 +330,24 @@ void SettingsFileTest::saveKeepsWhatItDoesNotName()
                                }));
     QCOMPARE(after.mid(13, 2), (QStringList{u"[sComboBox_ChProtocol]"_qs, u"ItemIndex=0"_qs}));
     QCOMPARE(after.size(), 13 + 2 * 23 + 1);  // the other 23 sections appended, then the last CR LF
+
+    // Sections the table does not name stay byte for byte, whatever they
+    // hold: a byte Windows-1251 has no letter for, a UTF-8 file's check mark.
+    const QByteArray foreign = "[Installer]\r\nName=\x98\xC8\r\n";
+    WriteFile(path, foreign + StartValuesFile(dir));
+    QCOMPARE(SaveCommunicatorSettings(path, test::EveryFieldChanged()), QString());
+    QVERIFY(ReadFile(path).startsWith(foreign));
+    const QByteArray utf8 = "[Проверено]\nОтметка=\xE2\x9C\x93\n";
+    WriteFile(path, utf8);
+    QCOMPARE(SaveCommunicatorSettings(path, test::EveryFieldChanged()), QString());
+    QVERIFY(ReadFile(path).startsWith(utf8));
+    GprsState again;
+    QCOMPARE(LoadCommunicatorSettings(path, again), LoadOutcome::Loaded);
+    QCOMPARE(test::Fields(again), test::Fields(test::EveryFieldChanged()));
+    // Saving the same values again leaves the file as it was, byte for byte.
+    const QByteArray saved = ReadFile(path);
+    QCOMPARE(SaveCommunicatorSettings(path, test::EveryFieldChanged()), QString());
+    QCOMPARE(ReadFile(path), saved);
     // A file saved on a Linux machine keeps its line ends.
     WriteFile(path, "[Installer]\nName=x\n");
     QCOMPARE(SaveCommunicatorSettings(path, state), QString());
@@ -252,27 +372,38 @@ void SettingsFileTest::textEditorsUtf8_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("accessPoint");
-    QTest::newRow("UTF-8 from a Linux editor") << QByteArray("[AdvEdit_POINT_2]\nText=Інтернет\n") << u"Інтернет"_qs;
+    QTest::addColumn<bool>("utf8");
+    QTest::newRow("UTF-8 from a Linux editor") << QByteArray("[AdvEdit_POINT_2]\nText=Інтернет\n") << u"Інтернет"_qs
+                                               << true;
     QTest::newRow("UTF-8 with a byte-order mark")
-        << QByteArray("\xEF\xBB\xBF[AdvEdit_POINT_2]\r\nText=Інтернет\r\n") << u"Інтернет"_qs;
+        << QByteArray("\xEF\xBB\xBF[AdvEdit_POINT_2]\r\nText=Інтернет\r\n") << u"Інтернет"_qs << true;
     QTest::newRow("Windows-1251 that is no UTF-8")
-        << QByteArray("[AdvEdit_POINT_2]\r\nText=\xC8\xED\xF2\xE5\xF0\xED\xE5\xF2\r\n") << u"Интернет"_qs;
-    QTest::newRow("plain ASCII") << QByteArray("[AdvEdit_POINT_2]\nText=internet\n") << u"internet"_qs;
+        << QByteArray("[AdvEdit_POINT_2]\r\nText=\xC8\xED\xF2\xE5\xF0\xED\xE5\xF2\r\n") << u"Интернет"_qs
+        << false;
+    QTest::newRow("plain ASCII") << QByteArray("[AdvEdit_POINT_2]\nText=internet\n") << u"internet"_qs << false;
 }
 
 // A file saved as UTF-8 (as a Linux text editor saves it) is read as UTF-8;
-// anything else as Windows-1251. Saving writes Windows-1251 again.
+// anything else as Windows-1251. Saving writes in the file's own encoding.
 void SettingsFileTest::textEditorsUtf8()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, accessPoint);
-    const GprsState state = Loaded(dir, bytes);
-    QCOMPARE(state.accessPoints[1], accessPoint);
+    const GprsState loaded = Loaded(dir, bytes);
+    QCOMPARE(loaded.accessPoints[1], accessPoint);
 
     const QString path = dir.filePath(u"edited.ini"_qs);
     WriteFile(path, bytes);
+    GprsState state;
+    state.accessPoints[1] = accessPoint;
+    state.accessPoints[0] = u"Київстар"_qs;  // a changed line, in the file's encoding
     QCOMPARE(SaveCommunicatorSettings(path, state), QString());
-    QVERIFY(ReadFile(path).contains(QByteArray(QByteArray("Text=") + *nodra::base::EncodeWin1251(accessPoint))));
+    QFETCH(bool, utf8);
+    const auto encoded = [utf8](const QString& text) {
+        return utf8 ? text.toUtf8() : *nodra::base::EncodeWin1251(text);
+    };
+    QVERIFY(ReadFile(path).contains(QByteArray(QByteArray("Text=") + encoded(accessPoint))));
+    QVERIFY(ReadFile(path).contains(QByteArray(QByteArray("Text=") + encoded(u"Київстар"_qs))));
     GprsState again;
     QCOMPARE(LoadCommunicatorSettings(path, again), LoadOutcome::Loaded);
     QCOMPARE(again.accessPoints[1], accessPoint);
@@ -282,11 +413,20 @@ void SettingsFileTest::failedSaveLeavesTheFile()
 {
     const QString path = dir.filePath(u"refused.ini"_qs);
     WriteFile(path, "[Installer]\r\nName=x\r\n");
+    // Fields named as the tab shows them, with what is wrong in them.
     GprsState state;
     state.alternativeNumber = u"A380✓"_qs;
     QCOMPARE(SaveCommunicatorSettings(path, state),
-             u"Поле \"AdvEditNomerAlter\" содержит символы, которых нет в кодировке Windows-1251"_qs);
+             u"Поле \"Номер аварийной передачи в стандартном протоколе Contact ID\" содержит символы, которых "
+             u"нет в кодировке Windows-1251"_qs);
     QCOMPARE(ReadFile(path), QByteArray("[Installer]\r\nName=x\r\n"));
+    for (const QString& lineBreak : {u"\n"_qs, u"\r"_qs}) {
+        state = GprsState();
+        state.servers[0][0].entry = u"\"TCP\",\"10.0.0.1\""_qs + lineBreak + u",3035"_qs;
+        QCOMPARE(SaveCommunicatorSettings(path, state),
+                 u"Поле \"SIM1, сервер 1\" содержит перевод строки, который нельзя сохранить в файле настроек"_qs);
+        QCOMPARE(ReadFile(path), QByteArray("[Installer]\r\nName=x\r\n"));
+    }
 
     // A full disk: before, the file was emptied and "Сохранено успешно." shown.
     {
@@ -330,9 +470,14 @@ void SettingsFileTest::startupFileOnlyWhenThere()
     GprsState state;
     QVERIFY(!LoadStartupCommunicatorSettings(folder.path(), state));
     QCOMPARE(test::Fields(state), test::Fields(GprsState()));
+    // A damaged one (ending early) leaves the start values whole.
     WriteFile(folder.filePath(u"dUzuzo.ini"_qs), Lines({u"[AdvEdit_Object]"_qs, u"Text=0457"_qs}));
+    QVERIFY(!LoadStartupCommunicatorSettings(folder.path(), state));
+    QCOMPARE(test::Fields(state), test::Fields(GprsState()));
+    WriteFile(folder.filePath(u"dUzuzo.ini"_qs), Completed(dir, Lines({u"[AdvEdit_Object]"_qs, u"Text=0457"_qs})));
     QVERIFY(LoadStartupCommunicatorSettings(folder.path(), state));
-    QCOMPARE(test::Fields(state), MissingKeyFields(u"0457"_qs));
+    QCOMPARE(state.objectNumber, u"0457"_qs);
+    QCOMPARE(state.keepAliveMessage, GprsState().keepAliveMessage);  // the file's own, which wins
 }
 
 NODRA_TEST(SettingsFileTest)

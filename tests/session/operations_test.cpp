@@ -123,6 +123,7 @@ private Q_SLOTS:
     void failureIsToldOnce_data();
     void failureIsToldOnce();
     void cancelledOperationEndsOnce();
+    void factoryPanelReadsAsCleanTexts();
 };
 
 void OperationsTest::failureIsToldOnce_data()
@@ -181,6 +182,18 @@ void OperationsTest::cancelledOperationEndsOnce()
         QCOMPARE(bench.view.ended, 1);
         QVERIFY(!bench.port.isOpen());
     }
+}
+
+// A panel fresh from the factory: its text identifiers end in zero bytes, so
+// the first read shows the texts alone, with nothing after them.
+void OperationsTest::factoryPanelReadsAsCleanTexts()
+{
+    test::PanelBench bench;
+    config::FormState form = bench.session.startForm();
+    QCOMPARE(session::ReadAll(bench.session, bench.view, form).outcome, base::Outcome::Succeeded);
+    QCOMPARE(form.parameters.objectText, u"Нодра-1/2"_qs);
+    const QStringList loops(form.parameters.loopTexts.begin(), form.parameters.loopTexts.end());
+    QCOMPARE(loops, (QStringList{u"Этаж №3"_qs, u"Подвал"_qs, u"Кабинет №7"_qs, u"Коридор"_qs}));
 }
 
 NODRA_TEST(OperationsTest)

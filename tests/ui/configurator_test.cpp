@@ -15,13 +15,16 @@
 #include "ui/pages.h"
 #include "ui/tabs/parameters_tab.h"
 #include "ui_fixture.h"
+#include "ui_helpers.h"
 #include "window_bench.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,9 +65,12 @@ private Q_SLOTS:
     void fileFromTheCommandLineOpensOnceRunning();
     void addressField_data();
     void addressField();
+    void unusableAddressShowsTheOneInUse();
     void readAllFillsTheTabs();
     void cancelledReadAllChangesNothing();
     void writeAllMovesTheLink();
+    void silentRestartIsConfirmed();
+    void keysReadButNeverWrite();
     void refusedFileLeavesTheWindow();
     void searchFillsTheFourControls();
     void commandsHeldWhileAnOperationRuns();
@@ -116,6 +122,25 @@ void ConfiguratorTest::addressField()
     QTest::mouseClick(bench.window().commandColumn()->Button2, Qt::LeftButton);
     QCOMPARE(field->text(), afterOk);
     QCOMPARE(bench.session.link().deviceAddress(), deviceAddress);
+}
+
+// Enter in an emptied field, or one holding no number, keeps the address in
+// use, and the field shows that address again rather than "000".
+void ConfiguratorTest::unusableAddressShowsTheOneInUse()
+{
+    test::WindowBench bench;
+    QLineEdit* field = bench.window().commandColumn()->Edit17;
+    field->clear();
+    QTest::keyClicks(field, u"12"_qs);
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(bench.session.link().deviceAddress(), u"0C"_qs);
+    for (const QString& keys : {QString(), u"a"_qs}) {
+        field->clear();
+        QTest::keyClicks(field, keys);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(field->text(), u"012"_qs);
+        QCOMPARE(bench.session.link().deviceAddress(), u"0C"_qs);
+    }
 }
 
 // The tabs take what the panel holds once the confirmation is closed, and
@@ -195,6 +220,41 @@ void ConfiguratorTest::fileFromTheCommandLineOpensOnceRunning()
     QVERIFY(bench.pages().form().parameters.panelAddress != QStringLiteral("005"));
     QTRY_COMPARE(bench.messages.seen, QStringList{u"3||"_qs + config::kSettingsLoaded});
     QCOMPARE(bench.pages().form().parameters.panelAddress, QStringLiteral("005"));
+}
+
+// Every block acknowledged but the restart unanswered: write-all and the
+// codes write are confirmed (kind 3), with the restart's silence said.
+void ConfiguratorTest::silentRestartIsConfirmed()
+{
+    test::WindowBench bench;
+    bench.panel.faults().noRestartAnswer = true;
+    QTest::mouseClick(bench.window().commandColumn()->AdvGlowButton19, Qt::LeftButton);
+    auto* codesWrite = bench.window().findChild<QPushButton*>(QStringLiteral("AdvGlowButton24"));
+    QVERIFY(codesWrite);
+    QTest::mouseClick(codesWrite, Qt::LeftButton);
+    QCOMPARE(bench.messages.seen,
+             (QStringList{u"3|Установки успешно записаны|Прибор не ответил на команду перезапуска"_qs,
+                          u"3|Коды успешно записаны|Прибор не ответил на команду перезапуска"_qs}));
+}
+
+// Ctrl+R reads the panel as "Прочитать все" does; no key of the window
+// writes into the panel, so that a stray one never does.
+void ConfiguratorTest::keysReadButNeverWrite()
+{
+    test::WindowBench bench;
+    test::ShowActive(bench.window());
+    QTest::keyClick(&bench.window(), Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(bench.messages.seen, QStringList{u"3||Установки успешно прочитаны"_qs});
+    // The window's keys are these five: help, open, save, print, read.
+    QStringList keys;
+    for (const QShortcut* shortcut : bench.window().findChildren<QShortcut*>())
+        keys << shortcut->key().toString();
+    keys.sort();
+    QCOMPARE(keys, (QStringList{u"Ctrl+O"_qs, u"Ctrl+P"_qs, u"Ctrl+R"_qs, u"Ctrl+S"_qs, u"F1"_qs}));
+    for (const QAbstractButton* button : bench.window().findChildren<QAbstractButton*>())
+        QVERIFY2(button->shortcut().isEmpty(), qPrintable(button->objectName()));
+    for (const QAction* action : bench.window().findChildren<QAction*>())
+        QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->text()));
 }
 
 // A file refused for its content changes neither the tabs nor the image.

@@ -4,6 +4,7 @@
 #include "test_registry.h"
 #include "ui/file_dialogs.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 using nodra::ui::FileDialog;
@@ -35,14 +36,25 @@ void FileDialogsTest::dialogs_data()
                                 << FileDialog{Mode::Save, QStringLiteral("Сохранение кодов"), {},
                                               QStringLiteral("Nodra2Codes"), codes, QStringLiteral("cd2"), true};
     // The communicator's files belong in the program's folder, and the titles say so.
+    const QString program = QCoreApplication::applicationDirPath();
     QTest::newRow("communicator open")
-        << nodra::ui::CommunicatorOpenDialog(QStringLiteral("/opt/nodra"))
+        << nodra::ui::CommunicatorOpenDialog(program)
         << FileDialog{Mode::Open, QStringLiteral("Открытие конфигурации (должна находиться в папке с .ехе)"),
-                      QStringLiteral("/opt/nodra"), {}, ini, {}, false};
+                      program, {}, ini, {}, false};
     QTest::newRow("communicator save")
-        << nodra::ui::CommunicatorSaveDialog(QStringLiteral("/home/installer"))
+        << nodra::ui::CommunicatorSaveDialog(program)
         << FileDialog{Mode::Save, QStringLiteral("Збереження конфігурації (повинна знаходитися в папці з .ехе)"),
-                      QStringLiteral("/home/installer"), {}, ini, QStringLiteral("ini"), true};
+                      program, {}, ini, QStringLiteral("ini"), true};
+    // An installed program keeps them in the installer's data folder, named.
+    const QString data = QStringLiteral("/home/installer/.local/share/nodra");
+    QTest::newRow("communicator open, data folder")
+        << nodra::ui::CommunicatorOpenDialog(data)
+        << FileDialog{Mode::Open, QStringLiteral("Открытие конфигурации (должна находиться в папке %1)").arg(data),
+                      data, {}, ini, {}, false};
+    QTest::newRow("communicator save, data folder")
+        << nodra::ui::CommunicatorSaveDialog(data)
+        << FileDialog{Mode::Save, QStringLiteral("Збереження конфігурації (буде збережена в папці %1)").arg(data),
+                      data, {}, ini, QStringLiteral("ini"), true};
     QTest::newRow("journal save") << nodra::ui::JournalSaveDialog()
                                   << FileDialog{Mode::Save, QStringLiteral("Сохранение журнала"), {},
                                                 QStringLiteral("Nodra2Journal"), QStringLiteral("Журнал (*.csv)"),

@@ -72,6 +72,15 @@ void GprsTabTest::roundTrip_data()
     gprs::GprsState noProtocol;
     noProtocol.protocolIndex = gprs::kNoProtocol;  // an index a file gave that the list does not have
     QTest::newRow("no protocol selected") << noProtocol;
+    // A file's values beyond the fields' own rules are shown as they stand,
+    // not cut to the field's length or emptied by its key filter.
+    gprs::GprsState beyond;
+    beyond.keepAliveMessage = QStringLiteral("5000 1822223");
+    beyond.testPeriodHours = beyond.testStartHour = beyond.testStartMinute = QStringLiteral("?");
+    beyond.keepAlivePeriod = beyond.alternativeNumber = QStringLiteral("?");
+    beyond.servers[0][0].entry = QStringLiteral("\"TCP\",\"monitoring-station.example.net\",7789");
+    beyond.servers[1][0].localPort = QStringLiteral("77890");
+    QTest::newRow("values beyond the fields' rules") << beyond;
 }
 
 // The keep-alive message loaded wins over the one the object number's rule makes.
@@ -196,9 +205,9 @@ void GprsTabTest::buttons()
     QCOMPARE(opened.at(0).at(0).toString(), QStringLiteral("/elsewhere/site.ini"));
     QCOMPARE(saved.count(), 1);
     const QList<ui::FileDialog> expected = {
-        ui::CommunicatorOpenDialog(QCoreApplication::applicationDirPath()),
-        ui::CommunicatorSaveDialog(QDir::currentPath()),
-        ui::CommunicatorOpenDialog(QCoreApplication::applicationDirPath()),
+        ui::CommunicatorOpenDialog(ui::CommunicatorFolder()),
+        ui::CommunicatorSaveDialog(ui::CommunicatorFolder()),
+        ui::CommunicatorOpenDialog(ui::CommunicatorFolder()),
     };
     QCOMPARE(shown, expected);
 }

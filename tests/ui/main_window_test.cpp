@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -193,14 +194,14 @@ void MainWindowTest::commandColumn_data()
     row("Edit17", "00", "Адрес прибора", "Адрес прибора");
     row("Button2", "ОК", "Установить текущий адрес", "ОК");
     row("AdvGlowButton5", "Найти прибор", "Автоматический поиск прибора", "Найти прибор");
-    row("AdvGlowButton18", "Прочитать все", "Чтение всех установок прибора", "Прочитать все");
+    row("AdvGlowButton18", "Прочитать все", "Чтение всех установок прибора (Ctrl+R)", "Прочитать все");
     row("AdvGlowButton19", "Записать все", "Запись всех установок прибора", "Записать все");
     row("RzBmpButton5", "", "Сброс звука", "Сброс звука");
     row("RzBmpButton6", "", "Сброс прибора", "Сброс прибора");
-    row("AdvGlowButton7", "Открыть", "Открыть файл с установками", "Открыть");
-    row("AdvGlowButton8", "Сохранить", "Сохранить текущие установки", "Сохранить");
-    row("RzBmpButton1", "", "Справка", "Справка");
-    row("RzBmpButton4", "", "Печать", "Печать");
+    row("AdvGlowButton7", "Открыть", "Открыть файл с установками (Ctrl+O)", "Открыть");
+    row("AdvGlowButton8", "Сохранить", "Сохранить текущие установки (Ctrl+S)", "Сохранить");
+    row("RzBmpButton1", "", "Справка (F1)", "Справка");
+    row("RzBmpButton4", "", "Печать (Ctrl+P)", "Печать");
     row("RzBmpButton3", "", "Выход", "Выход");
     row("RzBmpButton2", "", "О программе", "О программе");
 }
@@ -295,14 +296,16 @@ void MainWindowTest::tabSoundNeverWaits()
 }
 
 // The manual: "Файл справки не найден" when it is found nowhere (the
-// test program's folder has none), "Файл не найден" when the desktop could not open it.
+// test program's folder has none); when the desktop has no program for it,
+// that, with the file's path.
 void MainWindowTest::help_data()
 {
     QTest::addColumn<bool>("present");
     QTest::addColumn<bool>("opens");
     QTest::addColumn<QString>("message");  // empty: none
     QTest::newRow("missing") << false << true << QStringLiteral("Файл справки не найден");
-    QTest::newRow("present, no program opens it") << true << false << QStringLiteral("Файл не найден");
+    QTest::newRow("present, no program opens it")
+        << true << false << QStringLiteral("Не найдена программа для просмотра файла справки %1/ZuvavIrudaz2.pdf");
     QTest::newRow("present, opened") << true << true << QString();
 }
 
@@ -338,7 +341,7 @@ void MainWindowTest::help()
     QDir::setCurrent(previous);
 
     QCOMPARE(seen, !message.isEmpty());
-    QCOMPARE(shown, message);
+    QCOMPARE(shown, message.contains(u"%1"_qs) ? message.arg(QFileInfo(dir.path()).canonicalFilePath()) : message);
     QCOMPARE(pictureIsCross, !message.isEmpty());
     QCOMPARE(opened.size(), present ? 1 : 0);
     if (present)

@@ -36,6 +36,7 @@ private Q_SLOTS:
     void panelPairShownWithoutItsHandler();
     void choosingASpeedClosesThePort();
     void enterInTheAddressRunsOk();
+    void tabFollowsTheEye();
     void clockGroup();
     void correctionLabelFollowsTheTrackBar_data();
     void correctionLabelFollowsTheTrackBar();
@@ -259,6 +260,24 @@ void ParametersTabTest::correctionLabelFollowsTheTrackBar()
     bar->setValue(position);
     QCOMPARE(status->text(), label);
     QCOMPARE(tab.correctionState().position, position);
+}
+
+// Tab from "Объект" goes down the text identifiers and the device code, then
+// to "Подключение", then to the clock.
+void ParametersTabTest::tabFollowsTheEye()
+{
+    ui::ParametersTab tab;
+    test::ShowActive(tab);
+    tab.findChild<QLineEdit*>(QStringLiteral("Edit20"))->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 15; ++i) {  // Tab in the time field moves between its hours, minutes and seconds
+        test::TypeIntoFocus(u"\t"_qs);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, (QStringList{u"Edit21"_qs, u"Edit22"_qs, u"Edit23"_qs, u"Edit24"_qs, u"AdvEdit1"_qs,
+                                   u"AdvEdit2"_qs, u"AdvEdit3"_qs, u"AdvEdit4"_qs, u"CheckBox52"_qs, u"CheckBox53"_qs,
+                                   u"CheckBox57"_qs, u"AdvEdit5"_qs, u"ComboBox13"_qs, u"Edit25"_qs,
+                                   u"DateTimePicker1"_qs}));
 }
 
 NODRA_TEST(ParametersTabTest)

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void journalReadThenClearedWhenConfirmed();
     void testWindowFromTheJournalListOnly();
     void communicatorReadWrittenAndKeptInAFile();
+    void faultedCommunicatorReadLeavesTheTab();
 };
 
 // A code changed in the grid reaches the panel with "Записать", and a codes
@@ -175,6 +176,27 @@ void TabOperationsTest::communicatorReadWrittenAndKeptInAFile()
     QCOMPARE(bench.messages.seen.mid(bench.messages.seen.size() - 2),
              QStringList({u"plain|Сохранено успешно."_qs, u"plain|Открыто успешно."_qs}));
     QVERIFY(tab->state() == read);
+}
+
+// A communicator read that fails part way leaves every field of the tab as
+// it was: nothing half read for a save or a write to use.
+void TabOperationsTest::faultedCommunicatorReadLeavesTheTab()
+{
+    test::WindowBench bench;
+    ui::GprsTab* tab = bench.pages().gprs;
+    gprs::GprsState before = tab->state();
+    before.setObjectNumber(QStringLiteral("0457"));
+    before.accessPoints[0] = QStringLiteral("internet.site");
+    before.servers[1][2].entry = QStringLiteral("\"UDP\",\"backup.example.net\",7779");
+    tab->load(before);
+    bench.panel.memory().writeHex(sim::Area::Eeprom, 0x0200, QStringLiteral("1234"));
+    bench.panel.faults().silentAfter = 10;  // the access points read, the local ports never come
+    Click(tab, "ButtonRead");
+    QCOMPARE(bench.messages.seen.size(), 1);
+    QVERIFY2(bench.messages.seen[0].startsWith(u"plain|Ошибка чтения !"_qs), qPrintable(bench.messages.seen[0]));
+    gprs::GprsState after = tab->state();
+    after.progress = before.progress;  // the bar shows the read's maximum, emptied
+    QVERIFY(after == before);
 }
 
 NODRA_TEST(TabOperationsTest)

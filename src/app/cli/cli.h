@@ -37,6 +37,7 @@ struct Options {
     bool verify = false;                // --verify: write reads the panel back
     bool json = false;                  // --json: show, diff, search print JSON
     bool quiet = false;                 // --quiet: no progress lines
+    bool allowEmptyServers = false;     // --allow-empty-servers: gprs-write sends empty server entries
     bool help = false;                  // --help
     bool version = false;               // --version
     bool man = false;                   // --man: the help as a man page (roff)

@@ -1,5 +1,7 @@
 #include "app/cli/cli_view.h"
 
+#include <QStringList>
+
 #include <QtMath>
 
 #include <cstdio>
@@ -70,6 +72,22 @@ void CliView::showPlainMessage(const QString& text)
     endProgressLine();
     // The communicator's failure message is one text of CR LF lines.
     err_ << QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")) << Qt::endl;
+}
+
+bool CliView::askPlain(const QString& question, const QString& goOn)
+{
+    (void)goOn;
+    if (goOn_)
+        return true;
+    endProgressLine();
+    // The question's own last line asks; here it is answered no, and how to say yes.
+    QStringList lines = question.split(QLatin1String("\r\n"));
+    if (lines.size() > 1)
+        lines.removeLast();
+    err_ << lines.join(u'\n') << Qt::endl;
+    if (!goOnFlag_.isEmpty())
+        err_ << QStringLiteral("Ничего не записано: чтобы записать так, добавьте %1").arg(goOnFlag_) << Qt::endl;
+    return false;
 }
 
 }  // namespace nodra::cli

@@ -20,6 +20,14 @@ public:
     void closeBusy() override;
     void showMessage(link::MessageKind kind, const QString& headline, const QString& message) override;
     void showPlainMessage(const QString& text) override;
+    // Nobody is asked on the command line: a flag given beforehand answers.
+    // Without it the question is printed with the flag that would go on.
+    bool askPlain(const QString& question, const QString& goOn) override;
+    void answerWithFlag(const QString& flag, bool given)
+    {
+        goOnFlag_ = flag;
+        goOn_ = given;
+    }
 
     // While one lives, an error message is about this file and names it
     // ("nodra-cli: site.cn2: Файл не найден").
@@ -48,6 +56,8 @@ private:
     QString caption_;
     QString file_;  // the file an error is about, see FileScope
     int shownPercent_ = -1;
+    QString goOnFlag_;
+    bool goOn_ = false;
 };
 
 }  // namespace nodra::cli

@@ -61,6 +61,7 @@ int RunGprsRead(Context& context)
 
 int RunGprsWrite(Context& context)
 {
+    context.view().answerWithFlag(QStringLiteral("--allow-empty-servers"), context.options().allowEmptyServers);
     gprs::GprsState& state = context.session().gprs();
     const base::Done opened = gprs::OpenCommunicatorSettings(context.args()[0], state, context.view());
     if (!opened.succeeded())

@@ -28,7 +28,7 @@ constexpr Command kCommands[] = {
      "\"Адрес прибора: DDD, Скорость: N\"", 0, 0, RunSearch, false, "--json"},
     {"journal", "[--csv FILE]",
      "reads the panel's journal and prints one line per event, newest first; --csv also saves it as a "
-     "comma-separated file", 0, 0, RunJournal},
+     "CSV file (UTF-8 with a byte-order mark, \";\" between fields)", 0, 0, RunJournal},
     {"clear-journal", "", "erases the panel's journal", 0, 0, RunClearJournal},
     {"clock-get", "", "prints the panel's time as HH:MM:SS", 0, 0, RunClockGet},
     {"clock-set", "HH:MM:SS|now", "sets the panel's clock to that time, or to the computer's", 1, 1, RunClockSet},
@@ -37,7 +37,10 @@ constexpr Command kCommands[] = {
     {"gprs-read", "--out FILE.ini",
      "reads the GPRS communicator's settings into a communicator settings file (always at 115200 baud, "
      "address 00)", 0, 0, RunGprsRead},
-    {"gprs-write", "FILE.ini", "writes a communicator settings file into the GPRS communicator", 1, 1, RunGprsWrite},
+    {"gprs-write", "FILE.ini [--allow-empty-servers]",
+     "writes a communicator settings file into the GPRS communicator; a file that lacks sections is refused, and "
+     "one with empty server entries only with --allow-empty-servers", 1, 1, RunGprsWrite, false,
+     "--allow-empty-servers"},
     {"defaults", "--out FILE.cn2", "writes the settings file the window saves right after start-up", 0, 0,
      RunDefaults},
     {"resave", "IN.cn2 --out OUT.cn2", "opens a settings file and saves it again, as the window would", 1, 1,
@@ -158,7 +161,8 @@ QString FlagProblem(const Command& command, const Options& options)
     const std::pair<const char*, bool> given[] = {{"--panel", options.panel},
                                                   {"--defaults", options.defaults},
                                                   {"--verify", options.verify},
-                                                  {"--json", options.json}};
+                                                  {"--json", options.json},
+                                                  {"--allow-empty-servers", options.allowEmptyServers}};
     for (const auto& [flag, on] : given)
         if (on && !taken.contains(QLatin1String(flag)))
             return QStringLiteral("команда %1 не принимает параметр %2").arg(QLatin1String(command.name), QLatin1String(flag));

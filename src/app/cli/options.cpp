@@ -110,6 +110,10 @@ const base::Option<Options> kOptionRows[] = {
      [](Options& o, const QString&) { return Flag(&Options::defaults, o); }},
     {"verify", "", "write reads the panel back and compares",
      [](Options& o, const QString&) { return Flag(&Options::verify, o); }},
+    {"allow-empty-servers", "",
+     "gprs-write sends a file whose server entries are partly empty (the communicator then cannot reach those "
+     "servers); without it such a file is refused",
+     [](Options& o, const QString&) { return Flag(&Options::allowEmptyServers, o); }},
     {"json", "", "show, diff and search print their result as one JSON document (see JSON OUTPUT)",
      [](Options& o, const QString&) { return Flag(&Options::json, o); }},
     {"quiet q", "", "no progress lines; messages and results as usual",

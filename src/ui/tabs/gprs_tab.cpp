@@ -227,24 +227,27 @@ QWidget* GprsTab::buildAlternativeNumber()
 
 void GprsTab::load(const gprs::GprsState& state)
 {
-    AdvEdit_Object->setText(state.objectNumber);
+    // What a file or the communicator holds is shown as it stands, also
+    // where it breaks a field's rules: a write refuses it with the field
+    // named, rather than the tab changing it unseen.
+    SetTextAsIs(AdvEdit_Object, state.objectNumber);
     sComboBox_ChProtocol->setCurrentIndex(state.protocolIndex);
-    AdvEdit_TestPer->setText(state.testPeriodHours);
-    AdvEdit_TestHou->setText(state.testStartHour);
-    AdvEdit_TestMin->setText(state.testStartMinute);
+    SetTextAsIs(AdvEdit_TestPer, state.testPeriodHours);
+    SetTextAsIs(AdvEdit_TestHou, state.testStartHour);
+    SetTextAsIs(AdvEdit_TestMin, state.testStartMinute);
     sCheckBoxVerConn->setChecked(state.checkConnection);
     CheckEnTst->setChecked(state.keepAliveEnabled);
-    EDIT_Test->setText(state.keepAliveMessage);
-    AdvEditHeartHexSufix->setText(state.keepAliveSuffix);
-    EDIT_TestPer->setText(state.keepAlivePeriod);
+    SetTextAsIs(EDIT_Test, state.keepAliveMessage);
+    SetTextAsIs(AdvEditHeartHexSufix, state.keepAliveSuffix);
+    SetTextAsIs(EDIT_TestPer, state.keepAlivePeriod);
     for (int sim = 0; sim < gprs::kSimCount; ++sim) {
-        accessPoints_[sim]->setText(state.accessPoints[sim]);
+        SetTextAsIs(accessPoints_[sim], state.accessPoints[sim]);
         for (int server = 0; server < gprs::kServersPerSim; ++server) {
-            servers_[sim][server].entry->setText(state.servers[sim][server].entry);
-            servers_[sim][server].localPort->setText(state.servers[sim][server].localPort);
+            SetTextAsIs(servers_[sim][server].entry, state.servers[sim][server].entry);
+            SetTextAsIs(servers_[sim][server].localPort, state.servers[sim][server].localPort);
         }
     }
-    AdvEditNomerAlter->setText(state.alternativeNumber);
+    SetTextAsIs(AdvEditNomerAlter, state.alternativeNumber);
     showProgress(state.progress);
 }
 

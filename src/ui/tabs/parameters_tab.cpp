@@ -140,6 +140,15 @@ ParametersTab::ParametersTab(QWidget* parent)
     layout->addLayout(left, 1);
     layout->addLayout(right, 1);
 
+    // Tab follows the eye: the texts and the device code on the left, then
+    // "Подключение" and "Время" on the right.
+    QList<QWidget*> order = {Edit20};
+    order.append(QList<QWidget*>(loopTexts_.begin(), loopTexts_.end()));
+    order.append(QList<QWidget*>(deviceCode_.begin(), deviceCode_.end()));
+    order << CheckBox52 << CheckBox53 << CheckBox57 << AdvEdit5 << ComboBox13 << Edit25;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
     connect(ComboBox13, &QComboBox::activated, this, &ParametersTab::panelBaudSelected);
     connect(Edit25, &QLineEdit::returnPressed, this, &ParametersTab::addressConfirmed);
 
