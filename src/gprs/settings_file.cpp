@@ -226,7 +226,7 @@ QStringList EmptyServerEntries(const GprsState& state)
     QStringList fields;
     for (int sim = 0; sim < kSimCount; ++sim)
         for (int server = 0; server < kServersPerSim; ++server)
-            if (state.servers[sim][server].entry.trimmed().isEmpty())
+            if (state.servers[size_t(sim)][size_t(server)].entry.trimmed().isEmpty())
                 fields << ServerCaption(sim, server);
     return fields;
 }
