@@ -47,7 +47,13 @@ Configurator::Configurator(session::Session& session, const QString& programFold
     preselect(preselection);
 }
 
-Configurator::~Configurator() = default;
+Configurator::~Configurator()
+{
+    // Closing the window takes the focus from the port field, which would
+    // otherwise take its text as a port choice on a window half gone.
+    if (window_)
+        window_->commandColumn()->ComboBox1->lineEdit()->disconnect(this);
+}
 
 void Configurator::showPorts()
 {

@@ -120,6 +120,11 @@ void OpsCliTest::searchOnTheOpenPortAtEachSpeed_data()
 
 void OpsCliTest::searchOnTheOpenPortAtEachSpeed()
 {
+#ifdef NODRA_SANITIZED_BUILD
+    // Each probe waits 21 ms for the panel; programs slowed by the
+    // sanitizers miss it now and then. The plain build runs this.
+    QSKIP("the sanitizers slow nodra-cli and the simulator past the search's probe time-out");
+#endif
     QFETCH(int, address);
     QFETCH(int, baud);
     QFETCH(QString, speedText);
