@@ -20,6 +20,8 @@
 #include "ui/tabs/journal_tab.h"
 
 #include <QApplication>
+#include "bench_support.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -38,6 +40,10 @@ using namespace nodra;
 
 namespace {
 
+using nodra::bench::LoadAverage;
+using nodra::bench::Median;
+using nodra::bench::Runs;
+
 constexpr double kStartUpMemoryGoalMb = 120;
 constexpr double kOpeningGoalMs = 50;  // a tab change, a window opening, the journal list
 constexpr double kFadeInS = 0.250;
@@ -45,30 +51,8 @@ constexpr double kOpaqueGoal = 1.10;
 constexpr int kStartRuns = 5;
 constexpr int kOpenings = 5;  // the first is cold, the others warm
 
-double Median(QList<double> values)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
-QString Runs(const QList<double>& values, int decimals)
-{
-    QStringList texts;
-    for (double v : values)
-        texts << QString::number(v, 'f', decimals);
-    return texts.join(QStringLiteral(", "));
-}
 
-QString LoadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
-}
 
 void Row(const QString& name, double median, const QString& runs, double limit, const QString& limitText,
          const char* unit, double goal)

@@ -14,6 +14,8 @@
 #include "link/transactions.h"
 #include "ser2net_process.h"
 
+#include "bench_support.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -33,6 +35,10 @@
 using namespace nodra;
 
 namespace {
+
+using nodra::bench::LoadAverage;
+using nodra::bench::Median;
+using nodra::bench::Runs;
 
 QString binDir;
 QTemporaryDir* work = nullptr;
@@ -58,13 +64,6 @@ void KeepOffTheSimulatorsCore()
     sched_setaffinity(0, sizeof allowed, &allowed);
 }
 
-QString LoadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
-}
 
 QString LockFolder()
 {
@@ -162,22 +161,7 @@ std::optional<Timed> RunCli(const QStringList& arguments, int status = 0)
     return timed;
 }
 
-double Median(QList<double> values)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
-QString Runs(const QList<double>& values, int decimals)
-{
-    QStringList texts;
-    for (double v : values)
-        texts << QString::number(v, 'f', decimals);
-    return texts.join(QStringLiteral(", "));
-}
 
 // A figure: runs inside the process and with it, against one limit.
 struct Figure {
