@@ -1,0 +1,28 @@
+#pragma once
+// Opening the site archive: the SQLite file (created 0600, in WAL mode, with
+// a busy time-out so that two windows on one computer wait for each other)
+// or the PostgreSQL database; either is brought to this program's schema
+// version (an SQLite file is copied aside first). Every failure is a message.
+
+#include "sites/archive.h"
+#include "sites/location.h"
+
+#include <memory>
+#include <variant>
+
+namespace nodra::sites {
+
+// How long an SQLite writer waits for another one, and a PostgreSQL
+// connection for its server, before the archive gives up (the panel's work
+// goes on without it).
+inline constexpr int kSqliteBusyTimeoutMs = 5000;
+inline constexpr int kPostgresConnectTimeoutS = 5;
+
+using OpenedArchive = std::variant<std::unique_ptr<SiteArchive>, QString>;
+
+OpenedArchive OpenArchive(const ArchiveLocation& location);
+
+// The copy an SQLite archive of schema `version` is kept as before it is migrated.
+QString MigrationBackupFile(const QString& file, int version);
+
+}  // namespace nodra::sites
