@@ -8,12 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSysInfo>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -284,7 +284,7 @@ public:
         insert.bind(site)
             .bind(Ms(time))
             .bind(operation.user.isEmpty() ? OperatingSystemUser() : operation.user)
-            .bind(operation.host.isEmpty() ? QHostInfo::localHostName() : operation.host)
+            .bind(operation.host.isEmpty() ? QSysInfo::machineHostName() : operation.host)
             .bind(OperationKey(operation.kind))
             .bind(ResultKey(operation.result))
             .bind(operation.changes.join(QLatin1Char('\n')))
@@ -574,13 +574,15 @@ QString Migrate(QSqlDatabase& db, const ArchiveLocation& location)
     if (found.version == kSchemaVersion)
         return {};
     if (found.version > 0 && location.kind == ArchiveLocation::Kind::SqliteFile) {
-        const QString backup = MigrationBackupFile(location.file, found.version);
+        // A copy an earlier attempt left stays as it is: this one gets a name of its own.
+        QString backup = MigrationBackupFile(location.file, found.version);
+        for (int n = 2; QFile::exists(backup); ++n)
+            backup = MigrationBackupFile(location.file, found.version) + QStringLiteral(".%1").arg(n);
         QSqlQuery copy(db);
         copy.prepare(QStringLiteral("VACUUM INTO ?"));
         copy.addBindValue(backup);
-        if (QFile::exists(backup) || !copy.exec())
-            return kMigrationBackupFailed.arg(
-                backup, QFile::exists(backup) ? QStringLiteral("такой файл уже есть") : copy.lastError().text());
+        if (!copy.exec())
+            return kMigrationBackupFailed.arg(backup, copy.lastError().text());
         QFile::setPermissions(backup, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     return MigrateSchema(db);

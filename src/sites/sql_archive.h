@@ -22,7 +22,8 @@ using OpenedArchive = std::variant<std::unique_ptr<SiteArchive>, QString>;
 
 OpenedArchive OpenArchive(const ArchiveLocation& location);
 
-// The copy an SQLite archive of schema `version` is kept as before it is migrated.
+// The copy an SQLite archive of schema `version` is kept as before it is
+// migrated (with ".2", ".3", ... after it when an earlier copy has the name).
 QString MigrationBackupFile(const QString& file, int version);
 
 }  // namespace nodra::sites
