@@ -30,7 +30,11 @@ QString NextConnectionName()
     return QStringLiteral("nodra-sites-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-qint64 Ms(const QDateTime& time) { return time.toMSecsSinceEpoch(); }
+// A time never set is taken as now: the archive has no row without one.
+qint64 Ms(const QDateTime& time)
+{
+    return time.isValid() ? time.toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch();
+}
 QDateTime Time(const QVariant& ms) { return QDateTime::fromMSecsSinceEpoch(ms.toLongLong(), Qt::UTC); }
 QVariant OptionalId(const std::optional<qint64>& id)
 {
@@ -277,12 +281,23 @@ public:
     {
         if (QString error = siteMissing(site); !error.isEmpty())
             return Stored<qint64>::failed(error);
+        // A line of one site's history never names another site's snapshot:
+        // that site could then not be deleted.
+        for (const auto& snapshot : {operation.snapshot, operation.beforeSnapshot}) {
+            if (!snapshot)
+                continue;
+            Statement owner(db(), QStringLiteral("SELECT site_id FROM snapshots WHERE id = ?"));
+            owner.bind(*snapshot);
+            if (!owner.exec())
+                return Stored<qint64>::failed(owner.error());
+            if (!owner.query().next() || owner.query().value(0).toLongLong() != site)
+                return Stored<qint64>::failed(kNoSuchSnapshot);
+        }
         Statement insert(db(), QStringLiteral(
             "INSERT INTO operations (site_id, time_ms, os_user, host, operation, result, changes, message, "
             "snapshot_id, before_snapshot_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"));
-        const QDateTime time = operation.time.isValid() ? operation.time : QDateTime::currentDateTimeUtc();
         insert.bind(site)
-            .bind(Ms(time))
+            .bind(Ms(operation.time))
             .bind(operation.user.isEmpty() ? OperatingSystemUser() : operation.user)
             .bind(operation.host.isEmpty() ? QSysInfo::machineHostName() : operation.host)
             .bind(OperationKey(operation.kind))

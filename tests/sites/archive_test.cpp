@@ -1,3 +1,4 @@
+#include "file_bytes.h"
 #include "pg_cluster.h"
 #include "sites/messages.h"
 #include "sites/schema.h"
@@ -240,10 +241,18 @@ void ArchiveTest::twoReadsOfAnUnchangedPanelKeepOneSnapshot()
     QCOMPARE(data.value, Settings('1'));
     QCOMPARE(archive->snapshotData(ids[0] + 1000).error, kNoSuchSnapshot);
 
-    // The same bytes on another site are that site's own snapshot.
+    // The same bytes on another site are that site's own snapshot; its
+    // history never names the first site's.
     const qint64 other = archive->createSite(Card(QStringLiteral("Аптека 2"))).value;
     const auto copy = archive->addSnapshot(other, SnapshotSource::File, Settings('1'), kJune);
     QVERIFY(copy.ok() && copy.value != ids[0]);
+    Operation foreign;
+    foreign.snapshot = ids[0];
+    QCOMPARE(archive->appendOperation(other, foreign).error, kNoSuchSnapshot);
+    foreign.snapshot = copy.value;
+    foreign.beforeSnapshot = ids[0];
+    QCOMPARE(archive->appendOperation(other, foreign).error, kNoSuchSnapshot);
+    QCOMPARE(archive->operations(other).value.size(), 0);
 }
 
 // A write: what the panel held before and what was written, the settings
@@ -423,6 +432,8 @@ void ArchiveTest::firstSchemaVersionIsMigrated()
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("first-version"));
+    if (backend == QLatin1String("sqlite"))
+        QVERIFY(test::WriteFileBytes(MigrationBackupFile(parsed.file, 1), "an earlier copy"));
 
     auto archive = open(location);
     QVERIFY(archive);
@@ -431,7 +442,9 @@ void ArchiveTest::firstSchemaVersionIsMigrated()
     QCOMPARE(found.value[0].card.panelSpeed, 9600);
     QVERIFY(archive->appendJournalRead(found.value[0].id, Journal(kMarch, {16})).ok());
     if (backend == QLatin1String("sqlite")) {
-        const QString backup = MigrationBackupFile(parsed.file, 1);
+        // A copy left by an earlier attempt is kept; this one is beside it.
+        QCOMPARE(test::ReadFileBytes(MigrationBackupFile(parsed.file, 1)), QByteArray("an earlier copy"));
+        const QString backup = MigrationBackupFile(parsed.file, 1) + QStringLiteral(".2");
         QVERIFY(QFile::exists(backup));
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("backup"));
         db.setDatabaseName(backup);
