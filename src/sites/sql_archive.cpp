@@ -96,9 +96,24 @@ QList<int> EventsPassing(const JournalFilter& filter)
     return events;
 }
 
+// The archive's connection; a failed statement marks it, so that the next
+// call looks whether the server went away (restarted overnight, a network
+// that dropped) and connects again.
+struct Connection {
+    QString name;
+    bool suspect = false;
+
+    QSqlDatabase handle() const { return QSqlDatabase::database(name, false); }
+    operator QSqlDatabase() const { return handle(); }
+};
+
 // One query with its binds, failing with the database's reason.
 class Statement {
 public:
+    Statement(Connection& connection, const QString& sql) : Statement(connection.handle(), sql)
+    {
+        connection_ = &connection;
+    }
     Statement(const QSqlDatabase& db, const QString& sql) : query_(db)
     {
         query_.setForwardOnly(true);  // read once, in order: no copy of the rows kept
@@ -111,34 +126,40 @@ public:
         query_.addBindValue(nullText ? QVariant(QStringLiteral("")) : value);
         return *this;
     }
-    bool exec() { return prepared_ && query_.exec(); }
+    bool exec()
+    {
+        const bool done = prepared_ && query_.exec();
+        if (!done && connection_)
+            connection_->suspect = true;
+        return done;
+    }
     QSqlQuery& query() { return query_; }
     QString error() const { return kDatabaseError.arg(query_.lastError().text()); }
 
 private:
     QSqlQuery query_;
     bool prepared_ = false;
+    Connection* connection_ = nullptr;
 };
 
 class SqlArchive final : public SiteArchive {
 public:
     SqlArchive(const QString& connection, const QString& location)
-        : connection_(connection), location_(location), dialect_(Dialect::Of(QSqlDatabase::database(connection)))
+        : connection_{connection}, location_(location), dialect_(Dialect::Of(QSqlDatabase::database(connection)))
     {
     }
     ~SqlArchive() override
     {
-        {
-            QSqlDatabase db = QSqlDatabase::database(connection_, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(connection_);
+        revive();
+        connection_.handle().close();
+        QSqlDatabase::removeDatabase(connection_.name);
     }
 
     QString location() const override { return location_; }
 
     Stored<qint64> createSite(const SiteCard& card) override
     {
+        revive();
         if (card.name.trimmed().isEmpty())
             return Stored<qint64>::failed(kSiteNameEmpty);
         const auto existing = findSite(card.name);
@@ -164,16 +185,19 @@ public:
 
     Stored<std::optional<Site>> site(qint64 id) override
     {
+        revive();
         return oneSite(QStringLiteral("id = ?"), id);
     }
 
     Stored<std::optional<Site>> findSite(const QString& name) override
     {
+        revive();
         return oneSite(QStringLiteral("name = ?"), name);
     }
 
     Stored<QList<Site>> searchSites(const QString& text) override
     {
+        revive();
         const bool all = text.trimmed().isEmpty();
         Statement select(db(), siteSelect() + (all ? QString() : QStringLiteral(" WHERE search_key LIKE ? ESCAPE '\\'"))
                                    + QStringLiteral(" ORDER BY name"));
@@ -189,6 +213,7 @@ public:
 
     Stored<> updateSite(qint64 id, const SiteCard& card) override
     {
+        revive();
         if (card.name.trimmed().isEmpty())
             return Stored<>::failed(kSiteNameEmpty);
         const auto other = findSite(card.name);
@@ -210,6 +235,7 @@ public:
 
     Stored<> deleteSiteWithEverything(qint64 id) override
     {
+        revive();
         return inTransaction(id, [&]() -> QString {
             // Operations name snapshots, so they go first; the site last.
             for (const char* table : {"journal_events", "journal_reads", "operations", "snapshots", "sites"}) {
@@ -227,6 +253,7 @@ public:
     Stored<qint64> addSnapshot(qint64 site, SnapshotSource source, const SnapshotData& data,
                                const QDateTime& time) override
     {
+        revive();
         if (QString error = siteMissing(site); !error.isEmpty())
             return Stored<qint64>::failed(error);
         const QString sha = SnapshotSha256(data);
@@ -249,6 +276,7 @@ public:
 
     Stored<QList<SnapshotInfo>> snapshots(qint64 site) override
     {
+        revive();
         Statement select(db(), QStringLiteral(
             "SELECT id, site_id, time_ms, source, sha256 FROM snapshots WHERE site_id = ? ORDER BY id DESC"));
         select.bind(site);
@@ -266,6 +294,7 @@ public:
 
     Stored<SnapshotData> snapshotData(qint64 snapshot) override
     {
+        revive();
         Statement select(db(), QStringLiteral(
             "SELECT settings_file, codes_file, communicator_ini FROM snapshots WHERE id = ?"));
         select.bind(snapshot);
@@ -279,6 +308,7 @@ public:
 
     Stored<qint64> appendOperation(qint64 site, const Operation& operation) override
     {
+        revive();
         if (QString error = siteMissing(site); !error.isEmpty())
             return Stored<qint64>::failed(error);
         // A line of one site's history never names another site's snapshot:
@@ -313,6 +343,7 @@ public:
 
     Stored<QList<Operation>> operations(qint64 site) override
     {
+        revive();
         Statement select(db(), QStringLiteral(
             "SELECT id, time_ms, os_user, host, operation, result, changes, message, snapshot_id, before_snapshot_id "
             "FROM operations WHERE site_id = ? ORDER BY id"));
@@ -341,6 +372,7 @@ public:
 
     Stored<JournalAppend> appendJournalRead(qint64 site, const JournalReading& reading) override
     {
+        revive();
         JournalAppend added;
         const auto done = inTransaction(site, [&]() -> QString {
             std::optional<JournalReading> previous;
@@ -360,6 +392,7 @@ public:
 
     Stored<> recordJournalClear(qint64 site, const QDateTime& time) override
     {
+        revive();
         return inTransaction(site, [&]() -> QString {
             std::optional<JournalReading> previous;
             if (QString error = lastReading(site, previous); !error.isEmpty())
@@ -375,6 +408,7 @@ public:
 
     Stored<QList<ArchivedEvent>> journal(qint64 site, const JournalFilter& filter) override
     {
+        revive();
         QString sql = QStringLiteral("SELECT id, event, gap, after_ms, before_ms FROM journal_events WHERE site_id = ?");
         QVariantList binds{site};
         if (filter.kind || filter.loop > 0 || !filter.text.isEmpty()) {
@@ -420,7 +454,24 @@ public:
     }
 
 private:
-    QSqlDatabase db() const { return QSqlDatabase::database(connection_, false); }
+    Connection& db() { return connection_; }
+
+    // After a failure: connects again when the connection is gone. The call
+    // that failed has told its failure; this one and the next ones may work.
+    void revive()
+    {
+        if (!connection_.suspect)
+            return;
+        connection_.suspect = false;
+        QSqlDatabase database = connection_.handle();
+        if (QSqlQuery ping(database); ping.exec(QStringLiteral("SELECT 1")))
+            return;
+        database.close();
+        if (!database.open())
+            return;
+        QSqlQuery(database).exec(dialect_.postgres ? QStringLiteral("SET client_min_messages = WARNING")
+                                                   : QStringLiteral("PRAGMA foreign_keys = ON"));
+    }
 
     static QString siteSelect()
     {
@@ -484,9 +535,12 @@ private:
     {
         QSqlDatabase database = db();
         QSqlQuery begin(database);
-        if (!begin.exec(dialect_.beginWrite))
+        if (!begin.exec(dialect_.beginWrite)) {
+            connection_.suspect = true;
             return Stored<>::failed(kDatabaseError.arg(begin.lastError().text()));
+        }
         auto rollback = [&](const QString& error) {
+            connection_.suspect = true;
             QSqlQuery(database).exec(QStringLiteral("ROLLBACK"));
             return Stored<>::failed(error);
         };
@@ -557,7 +611,7 @@ private:
         return {};
     }
 
-    QString connection_;
+    Connection connection_;
     QString location_;
     Dialect dialect_;
 };
@@ -603,7 +657,7 @@ QString Migrate(QSqlDatabase& db, const ArchiveLocation& location)
     return MigrateSchema(db);
 }
 
-OpenedArchive OpenSqlite(const ArchiveLocation& location)
+OpenedArchive OpenSqlite(const ArchiveLocation& location, const FileSystemProbe& probe)
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         return kNoDriver.arg(QStringLiteral("SQLite"), QStringLiteral("libqt6sql6-sqlite"));
@@ -611,7 +665,7 @@ OpenedArchive OpenSqlite(const ArchiveLocation& location)
     const QString folder = info.absolutePath();
     if (!QDir().mkpath(folder))
         return kCannotOpenFile.arg(location.file, QStringLiteral("не удалось создать папку %1").arg(folder));
-    if (const auto network = NetworkFileSystemOf(folder))
+    if (const auto network = probe(folder))
         return kNetworkFileSystem.arg(location.file, *network);
     if (!info.exists()) {
         // Created by us first, so that the archive (and its WAL files after it) is the installer's alone.
@@ -680,9 +734,9 @@ QString MigrationBackupFile(const QString& file, int version)
     return file + QStringLiteral(".v%1.bak").arg(version);
 }
 
-OpenedArchive OpenArchive(const ArchiveLocation& location)
+OpenedArchive OpenArchive(const ArchiveLocation& location, const FileSystemProbe& probe)
 {
-    return location.kind == ArchiveLocation::Kind::SqliteFile ? OpenSqlite(location) : OpenPostgres(location);
+    return location.kind == ArchiveLocation::Kind::SqliteFile ? OpenSqlite(location, probe) : OpenPostgres(location);
 }
 
 }  // namespace nodra::sites

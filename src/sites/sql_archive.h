@@ -7,7 +7,9 @@
 #include "sites/archive.h"
 #include "sites/location.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <variant>
 
 namespace nodra::sites {
@@ -20,7 +22,10 @@ inline constexpr int kPostgresConnectTimeoutS = 5;
 
 using OpenedArchive = std::variant<std::unique_ptr<SiteArchive>, QString>;
 
-OpenedArchive OpenArchive(const ArchiveLocation& location);
+// What file system a folder is on: NetworkFileSystemOf, or a stand-in in tests.
+using FileSystemProbe = std::function<std::optional<QString>(const QString& folder)>;
+
+OpenedArchive OpenArchive(const ArchiveLocation& location, const FileSystemProbe& probe = NetworkFileSystemOf);
 
 // The copy an SQLite archive of schema `version` is kept as before it is
 // migrated (with ".2", ".3", ... after it when an earlier copy has the name).

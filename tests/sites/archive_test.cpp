@@ -90,6 +90,7 @@ private Q_SLOTS:
     void twoProgramsRecordAtOnce_data() { addBackends(); }
     void twoProgramsRecordAtOnce();
     void passwordComesFromPgpassOrEnvironment();
+    void lostServerIsAMessageThenComesBack();
 
 private:
     void addBackends();
@@ -544,6 +545,29 @@ void ArchiveTest::passwordComesFromPgpassOrEnvironment()
              qPrintable(std::get<QString>(refused)));
     QVERIFY2(std::holds_alternative<std::unique_ptr<SiteArchive>>(fromFile),
              std::holds_alternative<QString>(fromFile) ? qPrintable(std::get<QString>(fromFile)) : "");
+}
+
+// The server dropped the program's connection (restarted overnight): the
+// call that met it says so, and the archive connects again for the next.
+void ArchiveTest::lostServerIsAMessageThenComesBack()
+{
+    if (!postgres_)
+        QSKIP(qPrintable(QStringLiteral("PostgreSQL cannot run here: ") + cluster_.why()));
+    const QString location = cluster_.createDatabase();
+    auto archive = open(location);
+    QVERIFY(archive);
+    QVERIFY(archive->createSite(Card(QStringLiteral("Почта"))).ok());
+    const QString database = location.section(QLatin1Char('/'), -1);
+    QCOMPARE(cluster_.admin(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                           "WHERE application_name = 'nodra-configurator' AND datname = '%1'")
+                                .arg(database)),
+             QString());
+    const auto lost = archive->searchSites({});
+    QVERIFY(!lost.ok());
+    QVERIFY2(lost.error.startsWith(kDatabaseError.arg(QString())), qPrintable(lost.error));
+    const auto back = archive->searchSites({});
+    QVERIFY2(back.ok(), qPrintable(back.error));
+    QCOMPARE(back.value.size(), 1);
 }
 
 NODRA_TEST(ArchiveTest)

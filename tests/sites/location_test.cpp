@@ -21,6 +21,7 @@ private Q_SLOTS:
     void networkFileSystems_data();
     void networkFileSystems();
     void sqliteFileIsTheInstallersAloneInWalMode();
+    void fileOnANetworkShareIsRefused();
     void fileThatIsNotAnArchiveIsAMessage();
     void unreachableServerIsAMessage();
 };
@@ -109,6 +110,25 @@ void ArchiveLocationTest::sqliteFileIsTheInstallersAloneInWalMode()
         QCOMPARE(query.value(0).toString(), QStringLiteral("wal"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("look"));
+}
+
+// SQLite's locks do not hold over NFS or SMB: the installer is sent to a
+// server instead, and no file is made there.
+void ArchiveLocationTest::fileOnANetworkShareIsRefused()
+{
+    QTemporaryDir dir;
+    ArchiveLocation location;
+    location.file = dir.filePath(QStringLiteral("share/sites.sqlite"));
+    QString asked;
+    const auto opened = OpenArchive(location, [&](const QString& folder) {
+        asked = folder;
+        return std::optional(QStringLiteral("cifs"));
+    });
+    QCOMPARE(asked, dir.filePath(QStringLiteral("share")));
+    QVERIFY(std::holds_alternative<QString>(opened));
+    QCOMPARE(std::get<QString>(opened), kNetworkFileSystem.arg(location.file, QStringLiteral("cifs")));
+    QVERIFY(std::get<QString>(opened).contains(QStringLiteral("postgresql://")));
+    QVERIFY(!QFile::exists(location.file));
 }
 
 void ArchiveLocationTest::fileThatIsNotAnArchiveIsAMessage()

@@ -158,9 +158,8 @@ QString PgCluster::url(const QString& database) const
     return QStringLiteral("postgresql://%1@127.0.0.1:%2/%3").arg(kUser).arg(port_).arg(database);
 }
 
-QString PgCluster::createDatabase()
+QString PgCluster::admin(const QString& sql)
 {
-    const QString name = QStringLiteral("archive_%1").arg(++databases_);
     const QString connection = QStringLiteral("pg-cluster-admin");
     QString error;
     {
@@ -171,12 +170,18 @@ QString PgCluster::createDatabase()
         db.setDatabaseName(QStringLiteral("postgres"));
         if (!db.open())
             error = db.lastError().text();
-        else if (QSqlQuery create(db); !create.exec(QStringLiteral("CREATE DATABASE ") + name))
-            error = create.lastError().text();
+        else if (QSqlQuery query(db); !query.exec(sql))
+            error = query.lastError().text();
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);
-    if (!error.isEmpty()) {
+    return error;
+}
+
+QString PgCluster::createDatabase()
+{
+    const QString name = QStringLiteral("archive_%1").arg(++databases_);
+    if (const QString error = admin(QStringLiteral("CREATE DATABASE ") + name); !error.isEmpty()) {
         why_ = QStringLiteral("cannot create a database: %1").arg(error);
         return {};
     }

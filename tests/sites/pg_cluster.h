@@ -31,6 +31,8 @@ public:
     // A new, empty database, and its URL; empty with why() when it failed.
     QString createDatabase();
     QString url(const QString& database) const;
+    // Runs a statement as the server's administrator; the error, if any.
+    QString admin(const QString& sql);
 
 private:
     bool run(const QString& program, const QStringList& arguments, int timeoutMs);
