@@ -40,6 +40,8 @@ inline const QString kDatabaseError = QStringLiteral("Ошибка базы ар
 inline const QString kSiteExists = QStringLiteral("Объект «%1» уже есть в архиве");
 inline const QString kSiteNameEmpty = QStringLiteral("У объекта должно быть название");
 inline const QString kNoSuchSite = QStringLiteral("Такого объекта нет в архиве");
+inline const QString kIncompleteJournal =
+    QStringLiteral("Журнал прибора прочитан не полностью, в архив объектов он не записан");
 inline const QString kNoSuchSnapshot = QStringLiteral("Такого снимка установок нет в архиве");
 
 // The journal archive's gap rows.

@@ -150,7 +150,6 @@ public:
     }
     ~SqlArchive() override
     {
-        revive();
         connection_.handle().close();
         QSqlDatabase::removeDatabase(connection_.name);
     }
@@ -166,7 +165,7 @@ public:
         if (!existing.ok())
             return Stored<qint64>::failed(existing.error);
         if (existing.value)
-            return Stored<qint64>::failed(kSiteExists.arg(card.name));
+            return Stored<qint64>::failed(kSiteExists.arg(card.name.trimmed()));
         const qint64 now = Ms(QDateTime::currentDateTimeUtc());
         Statement insert(db(), QStringLiteral(
             "INSERT INTO sites (name, address, customer, contacts, notes, object_number, device_code, "
@@ -177,7 +176,7 @@ public:
             // Another installer may have created it a moment ago.
             const auto raced = findSite(card.name);
             if (raced.ok() && raced.value)
-                return Stored<qint64>::failed(kSiteExists.arg(card.name));
+                return Stored<qint64>::failed(kSiteExists.arg(card.name.trimmed()));
             return Stored<qint64>::failed(insert.error());
         }
         return {insert.query().value(0).toLongLong(), {}};
@@ -220,7 +219,7 @@ public:
         if (!other.ok())
             return Stored<>::failed(other.error);
         if (other.value && other.value->id != id)
-            return Stored<>::failed(kSiteExists.arg(card.name));
+            return Stored<>::failed(kSiteExists.arg(card.name.trimmed()));
         Statement update(db(), QStringLiteral(
             "UPDATE sites SET name = ?, address = ?, customer = ?, contacts = ?, notes = ?, object_number = ?, "
             "device_code = ?, panel_address = ?, panel_speed = ?, port = ?, changed_ms = ?, search_key = ? "
@@ -373,6 +372,9 @@ public:
     Stored<JournalAppend> appendJournalRead(qint64 site, const JournalReading& reading) override
     {
         revive();
+        if (reading.records.size() != journal::kRecordCount || reading.pointer < 0
+            || reading.pointer >= journal::kRecordCount)
+            return Stored<JournalAppend>::failed(kIncompleteJournal);
         JournalAppend added;
         const auto done = inTransaction(site, [&]() -> QString {
             std::optional<JournalReading> previous;
@@ -415,7 +417,7 @@ public:
             QStringList numbers;
             for (int event : EventsPassing(filter))
                 numbers << QString::number(event);
-            const QString events = numbers.isEmpty() ? QStringLiteral("gap = 'none'")
+            const QString events = numbers.isEmpty() ? QStringLiteral("1 = 0")
                                                      : QStringLiteral("event IN (%1)").arg(numbers.join(QLatin1Char(',')));
             sql += QStringLiteral(" AND (%1 OR gap <> '')").arg(events);
         }

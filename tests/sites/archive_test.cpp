@@ -201,7 +201,7 @@ void ArchiveTest::siteNamesStayUnique()
     FRESH_ARCHIVE(archive);
     const auto first = archive->createSite(Card(QStringLiteral("Котельная")));
     QVERIFY(first.ok());
-    QCOMPARE(archive->createSite(Card(QStringLiteral(" Котельная "))).error, kSiteExists.arg(QStringLiteral(" Котельная ")));
+    QCOMPARE(archive->createSite(Card(QStringLiteral(" Котельная "))).error, kSiteExists.arg(QStringLiteral("Котельная")));
     QCOMPARE(archive->createSite(Card(QStringLiteral("  "))).error, kSiteNameEmpty);
     const auto second = archive->createSite(Card(QStringLiteral("Гараж")));
     QCOMPARE(archive->updateSite(second.value, Card(QStringLiteral("Котельная"))).error,
@@ -398,6 +398,12 @@ void ArchiveTest::missingSiteIsAMessage()
     QCOMPARE(archive->addSnapshot(404, SnapshotSource::Read, Settings('1'), kMarch).error, kNoSuchSite);
     QCOMPARE(archive->appendJournalRead(404, Journal(kMarch, {16})).error, kNoSuchSite);
     QCOMPARE(archive->recordJournalClear(404, kMarch).error, kNoSuchSite);
+    // A read cut short is not merged: the next whole read would count its events again.
+    const qint64 site = archive->createSite(Card(QStringLiteral("Почта"))).value;
+    JournalReading cut = Journal(kMarch, {16, 17});
+    cut.records.chop(1);
+    QCOMPARE(archive->appendJournalRead(site, cut).error, kIncompleteJournal);
+    QCOMPARE(archive->journal(site, {}).value.size(), 0);
     QCOMPARE(archive->site(404).value, std::nullopt);
 }
 
