@@ -1,3 +1,4 @@
+#include "sim/panel_sim.h"
 #include "sites/journal_merge.h"
 #include "test_registry.h"
 
@@ -76,6 +77,7 @@ private Q_SLOTS:
     void merge();
     void readingFromHex();
     void nothingCountedTwiceOverManyReads();
+    void readsOfTheSimulatedPanel();
 };
 
 // A read is aligned with the last one by the pointer and the overlapping
@@ -226,6 +228,40 @@ void JournalMergeTest::nothingCountedTwiceOverManyReads()
         const JournalMerge merge = MergeJournal(last, now);
         for (const MergedRow& row : merge.rows)
             QCOMPARE(row.gap, GapReason::None);
+        archived << EventsOf(merge.rows);
+        last = now;
+    }
+    QCOMPARE(archived, written);
+}
+
+// The simulator's journal, read as the panel's working memory gives it: the
+// pointer and the records as hex text, round the end of the records.
+void JournalMergeTest::readsOfTheSimulatedPanel()
+{
+    sim::PanelSim panel;
+    auto read = [&](const QDateTime& time) {
+        const auto reading = ReadingFromHex(time, panel.memory().read(sim::Area::Ram, sim::address::kJournalPointer, 1),
+                                            panel.memory().read(sim::Area::Ram, sim::address::kJournal,
+                                                                journal::kRecordCount));
+        if (!reading)
+            qFatal("the simulator's journal is not hex");
+        return *reading;
+    };
+    QList<int> written = ReadingEvents(read(kFirstRead));  // what the panel starts with
+    QVERIFY(!written.isEmpty());
+    QList<int> archived;
+    std::optional<JournalReading> last;
+    QDateTime time = kFirstRead;
+    for (int batch : {0, 10, 200, 100, 255, 1}) {
+        for (int i = 0; i < batch; ++i) {
+            const int event = 4 + (written.size() * 7) % 80;
+            panel.addJournalEvent(event);
+            written << event;
+        }
+        time = time.addDays(1);
+        const JournalReading now = read(time);
+        const JournalMerge merge = MergeJournal(last, now);
+        QCOMPARE(merge.rows.size(), merge.newEvents);  // no gap
         archived << EventsOf(merge.rows);
         last = now;
     }
