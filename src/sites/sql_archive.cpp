@@ -670,10 +670,14 @@ OpenedArchive OpenSqlite(const ArchiveLocation& location, const FileSystemProbe&
         return kNetworkFileSystem.arg(location.file, *network);
     if (!info.exists()) {
         // Created by us first, so that the archive (and its WAL files after it) is the installer's alone.
+        // Another program starting at the same moment may have made it first.
         QFile file(location.file);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-            || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+                return kCannotOpenFile.arg(location.file, file.errorString());
+        } else if (!QFile::exists(location.file)) {
             return kCannotOpenFile.arg(location.file, file.errorString());
+        }
     }
     const QString name = NextConnectionName();
     QString error;

@@ -1,5 +1,6 @@
-// A second program recording into the same archive at the same time as the
-// test: appends COUNT operations to SITE and says how many it appended.
+// A program recording into an archive at the same time as another: opens it
+// (creating or migrating it when it is new), creates SITE unless it is
+// there, appends COUNT operations to it and says how many it appended.
 //   sites_append_operations LOCATION SITE COUNT
 
 #include "sites/sql_archive.h"
@@ -30,6 +31,10 @@ int main(int argc, char** argv)
         return 1;
     }
     SiteArchive& archive = *std::get<std::unique_ptr<SiteArchive>>(opened);
+    // The other program may be creating the site at this very moment.
+    SiteCard card;
+    card.name = arguments[2];
+    archive.createSite(card);
     const auto site = archive.findSite(arguments[2]);
     if (!site.ok() || !site.value) {
         err << (site.ok() ? QStringLiteral("no site ") + arguments[2] : site.error) << '\n';

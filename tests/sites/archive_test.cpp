@@ -492,11 +492,14 @@ void ArchiveTest::newerSchemaIsRefused()
     QCOMPARE(std::get<QString>(opened), kNewerSchema.arg(99).arg(kSchemaVersion));
 }
 
-// Two programs (two installers' computers) recording into one archive at once.
+// Two programs (two installers' computers) recording into one new archive
+// at once: both make the tables and the site, neither fails, nothing is lost.
 void ArchiveTest::twoProgramsRecordAtOnce()
 {
-    FRESH_ARCHIVE(archive);
-    const qint64 site = archive->createSite(Card(QStringLiteral("Общий объект"))).value;
+    QFETCH(QString, backend);
+    const QString location = freshLocation(backend);
+    if (location.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("PostgreSQL cannot run here: ") + cluster_.why()));
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/sites_append_operations");
     QList<QProcess*> processes;
     for (int i = 0; i < 2; ++i) {
@@ -511,7 +514,11 @@ void ArchiveTest::twoProgramsRecordAtOnce()
         QCOMPARE(process->readAllStandardOutput(), QByteArray("appended 20\n"));
         delete process;
     }
-    const auto operations = archive->operations(site).value;
+    auto archive = open(location);
+    QVERIFY(archive);
+    const auto sites = archive->searchSites({}).value;
+    QCOMPARE(sites.size(), 1);
+    const auto operations = archive->operations(sites[0].id).value;
     QCOMPARE(operations.size(), 40);
     QSet<qint64> ids;
     for (const Operation& operation : operations)
