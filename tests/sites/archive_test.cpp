@@ -104,21 +104,29 @@ private:
     int sqliteFiles_ = 0;
 };
 
+// No server: skipped only where none can run here; one that is installed
+// but did not start, or a database that cannot be made, fails the test.
+#define WITHOUT_POSTGRES_SKIP_OR_FAIL()                                                                 \
+    do {                                                                                                \
+        if (cluster_.notInstalled())                                                                    \
+            QSKIP(qPrintable(QStringLiteral("PostgreSQL cannot run here: ") + cluster_.why()));         \
+        QFAIL(qPrintable(QStringLiteral("the test PostgreSQL server: ") + cluster_.why()));             \
+    } while (false)
+
 #define FRESH_ARCHIVE(archive)                                                                          \
     QFETCH(QString, backend);                                                                           \
     const QString location = freshLocation(backend);                                                    \
     if (location.isEmpty())                                                                             \
-        QSKIP(qPrintable(QStringLiteral("PostgreSQL cannot run here: ") + cluster_.why()));             \
+        WITHOUT_POSTGRES_SKIP_OR_FAIL();                                                                \
     auto archive = open(location);                                                                      \
     QVERIFY(archive)
 
 void ArchiveTest::initTestCase()
 {
+    // Neither a skip nor a failure here: either would stop every class the shared main runs after this one.
     postgres_ = cluster_.start();
-    if (!postgres_ && !cluster_.notInstalled())
-        QFAIL(qPrintable(QStringLiteral("the test PostgreSQL server did not start: ") + cluster_.why()));
     if (!postgres_)
-        qInfo("PostgreSQL rows skip: %s", qPrintable(cluster_.why()));
+        qInfo("PostgreSQL rows skip or fail: %s", qPrintable(cluster_.why()));
 }
 
 void ArchiveTest::cleanupTestCase() { cluster_.stop(); }
@@ -414,7 +422,7 @@ void ArchiveTest::firstSchemaVersionIsMigrated()
     QFETCH(QString, backend);
     const QString location = freshLocation(backend);
     if (location.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("PostgreSQL cannot run here: ") + cluster_.why()));
+        WITHOUT_POSTGRES_SKIP_OR_FAIL();
     const auto parsed = std::get<ArchiveLocation>(ParseArchiveLocation(location, files_.path()));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(backend == QLatin1String("sqlite") ? QStringLiteral("QSQLITE")
@@ -499,7 +507,7 @@ void ArchiveTest::twoProgramsRecordAtOnce()
     QFETCH(QString, backend);
     const QString location = freshLocation(backend);
     if (location.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("PostgreSQL cannot run here: ") + cluster_.why()));
+        WITHOUT_POSTGRES_SKIP_OR_FAIL();
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/sites_append_operations");
     QList<QProcess*> processes;
     for (int i = 0; i < 2; ++i) {
@@ -531,7 +539,7 @@ void ArchiveTest::twoProgramsRecordAtOnce()
 void ArchiveTest::passwordComesFromPgpassOrEnvironment()
 {
     if (!postgres_)
-        QSKIP(qPrintable(QStringLiteral("PostgreSQL cannot run here: ") + cluster_.why()));
+        WITHOUT_POSTGRES_SKIP_OR_FAIL();
     const QString location = cluster_.createDatabase();
     QVERIFY(!location.isEmpty());
     const QByteArray password = qgetenv("PGPASSWORD");
@@ -565,7 +573,7 @@ void ArchiveTest::passwordComesFromPgpassOrEnvironment()
 void ArchiveTest::lostServerIsAMessageThenComesBack()
 {
     if (!postgres_)
-        QSKIP(qPrintable(QStringLiteral("PostgreSQL cannot run here: ") + cluster_.why()));
+        WITHOUT_POSTGRES_SKIP_OR_FAIL();
     const QString location = cluster_.createDatabase();
     auto archive = open(location);
     QVERIFY(archive);

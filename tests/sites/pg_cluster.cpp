@@ -115,16 +115,22 @@ bool PgCluster::start()
               QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--no-sync")},
              120000))
         return false;
-    port_ = FreeLoopbackPort();
-    // pg_ctl -w returns once the server says it accepts connections.
-    const QString options = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off")
-                                .arg(port_)
-                                .arg(dir_->path());
-    if (!run(QStringLiteral("pg_ctl"),
-             {QStringLiteral("-D"), data, QStringLiteral("-l"), dir_->filePath(QStringLiteral("server.log")),
-              QStringLiteral("-o"), options, QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("120"),
-              QStringLiteral("start")},
-             130000)) {
+    // A free port can be taken by another program before the server binds
+    // it: then another one.
+    bool started = false;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        port_ = FreeLoopbackPort();
+        // pg_ctl -w returns once the server says it accepts connections.
+        const QString options = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off")
+                                    .arg(port_)
+                                    .arg(dir_->path());
+        started = run(QStringLiteral("pg_ctl"),
+                      {QStringLiteral("-D"), data, QStringLiteral("-l"), dir_->filePath(QStringLiteral("server.log")),
+                       QStringLiteral("-o"), options, QStringLiteral("-w"), QStringLiteral("-t"),
+                       QStringLiteral("120"), QStringLiteral("start")},
+                      130000);
+    }
+    if (!started) {
         QFile log(dir_->filePath(QStringLiteral("server.log")));
         if (log.open(QIODevice::ReadOnly))
             why_ += QLatin1Char('\n') + QString::fromLocal8Bit(log.readAll()).right(2000);
