@@ -1,7 +1,8 @@
 // The site archive at the size of a large installer's firm: 10,000 sites and
 // 1,000,000 journal events. Opening it with the site list, searching the
 // list and filtering a site's journal are held against 200 ms; recording a
-// read-all (its snapshot and its operation) is timed too. On an SQLite file
+// read-all (its snapshot and its operation) against 5 % of the read-all's
+// time on the line at 115200. On an SQLite file
 // and on a throw-away PostgreSQL server on loopback, as the tests start it.
 
 #include "bench_support.h"
@@ -28,6 +29,10 @@ constexpr int kEventsPerSite = 1000;  // on the first 1,000 sites
 constexpr int kSitesWithJournal = 1000;
 constexpr int kRuns = 7;
 constexpr double kLimitMs = 200;
+// A read-all's bytes on the line at 115200, the least it can take: its
+// recording is held to 5 % of it.
+constexpr double kReadAllWireMs = 165;
+constexpr double kRecordingLimitMs = kReadAllWireMs * 0.05;
 
 QSqlDatabase Raw(const ArchiveLocation& location)
 {
@@ -111,8 +116,8 @@ bool Report(const char* what, const QList<double>& runs, double limit)
     const double median = bench::Median(runs);
     const bool held = limit <= 0 || median < limit;
     if (limit > 0)
-        std::printf("  %-52s %8.1f ms (limit %.0f ms: %s)  runs %s\n", what, median, limit, held ? "held" : "EXCEEDED",
-                    qPrintable(bench::Runs(runs, 1)));
+        std::printf("  %-52s %8.2f ms (limit %.1f ms: %s)  runs %s\n", what, median, limit, held ? "held" : "EXCEEDED",
+                    qPrintable(bench::Runs(runs, 2)));
     else
         std::printf("  %-52s %8.2f ms  runs %s\n", what, median, qPrintable(bench::Runs(runs, 2)));
     return held;
@@ -141,8 +146,10 @@ bool Measure(const char* backend, const ArchiveLocation& location)
                            std::printf("  wrong site count\n");
                    }),
                    kLimitMs);
+    Report("  of which: open", Time([&] { OpenArchive(location); }), 0);
     auto opened = OpenArchive(location);
     auto& archive = *std::get<std::unique_ptr<SiteArchive>>(opened);
+    Report("  of which: list every site", Time([&] { archive.searchSites({}); }), 0);
     held &= Report("search the list (a Cyrillic word in capitals)", Time([&] { archive.searchSites(QStringLiteral("ШКОЛА 42")); }),
                    kLimitMs);
     held &= Report("a site's whole journal (1,000 events)", Time([&] { archive.journal(500, {}); }), kLimitMs);
@@ -157,7 +164,7 @@ bool Measure(const char* backend, const ArchiveLocation& location)
     // A read-all as it is recorded: the panel's settings (a new snapshot each
     // time, as when they changed) and the operation that names it.
     int round = 0;
-    Report("record a read-all (snapshot + operation)", Time([&] {
+    held &= Report("record a read-all (snapshot + operation)", Time([&] {
                SnapshotData data;
                data.settingsFile = QByteArray("CN2\r\n") + QByteArray::number(++round) + QByteArray(2600, 'A');
                data.codesFile = QByteArray(320, '0');
@@ -167,7 +174,7 @@ bool Measure(const char* backend, const ArchiveLocation& location)
                read.snapshot = snapshot.value;
                archive.appendOperation(kSites, read);
            }),
-           0);
+           kRecordingLimitMs);
     return held;
 }
 
