@@ -99,6 +99,11 @@ void Commands::openSettings(const QString& path)
         pages_.load(form);
 }
 
+void Commands::openCodes(const QString& path)
+{
+    changeForm([&](config::FormState& form) { session::OpenCodes(session_, path, view_, form); });
+}
+
 void Commands::saveSettings(const QString& chosen)
 {
     session::SaveSettings(session_, chosen, view_, pages_.form());
@@ -126,9 +131,7 @@ void Commands::bindCodes()
             [this] { changeForm([](config::FormState& form) { config::ZeroCodes(form); }); });
     connect(codes, &CodesTab::writeCodesRequested, this,
             [this] { session::WriteCodes(session_, view_, pages_.form().codes); });
-    connect(codes, &CodesTab::openCodesRequested, this, [this](const QString& path) {
-        changeForm([&](config::FormState& form) { session::OpenCodes(session_, path, view_, form); });
-    });
+    connect(codes, &CodesTab::openCodesRequested, this, &Commands::openCodes);
     connect(codes, &CodesTab::saveCodesRequested, this,
             [this](const QString& chosen) { session::SaveCodes(session_, chosen, view_, pages_.form().codes); });
 }

@@ -28,6 +28,8 @@ public:
     void writeAll();
     void compareWithPanel();
     void openSettings(const QString& path);
+    // "Открыть" of the "Коды" tab.
+    void openCodes(const QString& path);
     void saveSettings(const QString& chosen);
     void printSettings();
 
