@@ -10,8 +10,8 @@ using link::MessageKind;
 
 namespace {
 
-const QString kWriteFailed = QStringLiteral("Не удалось записать коды");
-const QString kWritten = QStringLiteral("Коды успешно записаны");
+const QString& kWriteFailed = kCodesWriteFailed;
+const QString& kWritten = kCodesWritten;
 
 // The bar after piece k (1 to 5): 40, 60, 80, 100, and a full bar for the fifth.
 constexpr double kPiecePercent = 20.0;

@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kAddressLength = 3;   // 000 to 254
 constexpr QSize kIconSize{24, 24};
+constexpr QSize kSmallIconSize{16, 16};  // beside a caption
 constexpr int kRowHeight = 26;          // buttons, lists and the field: easy to hit
 constexpr int kTwoLineHeight = 38;      // a caption too wide for the column, on two lines
 constexpr int kIconButtonHeight = 34;
@@ -118,6 +119,15 @@ CommandColumn::CommandColumn(QWidget* parent) : QFrame(parent)
                                QStringLiteral("Сравнить установки окна с прибором"), this);
     CompareButton->setAccessibleName(QStringLiteral("Сравнить с прибором"));
     CompareButton->setFixedHeight(kTwoLineHeight);
+    // The way back after a write, right under it; its caption on two lines
+    // beside our own undo arrow, read out as one.
+    RestoreButton = TextButton(QStringLiteral("Вернуть прежние\nустановки"), QStringLiteral("RestoreButton"),
+                               QStringLiteral("Записать в прибор копию установок, сохранённую перед последней записью"),
+                               this);
+    RestoreButton->setAccessibleName(QStringLiteral("Вернуть прежние установки"));
+    RestoreButton->setIcon(QIcon(picture::kRestore));
+    RestoreButton->setIconSize(kSmallIconSize);
+    RestoreButton->setFixedHeight(kTwoLineHeight);
     RzBmpButton5 = IconButton(picture::kSoundReset, QStringLiteral("RzBmpButton5"), QStringLiteral("Сброс звука"), this);
     RzBmpButton6 = IconButton(picture::kDeviceReset, QStringLiteral("RzBmpButton6"), QStringLiteral("Сброс прибора"), this);
     AdvGlowButton7 = TextButton(QStringLiteral("Открыть"), QStringLiteral("AdvGlowButton7"),
@@ -204,6 +214,7 @@ CommandColumn::CommandColumn(QWidget* parent) : QFrame(parent)
     gap();
     layout->addWidget(AdvGlowButton18);
     layout->addWidget(AdvGlowButton19);
+    layout->addWidget(RestoreButton);
     layout->addWidget(CompareButton);
     gap();
     layout->addLayout(service);
@@ -217,7 +228,7 @@ CommandColumn::CommandColumn(QWidget* parent) : QFrame(parent)
 QList<QWidget*> CommandColumn::controls() const
 {
     return {AdvGlowButton1,  ComboBox1,       ComboBox2,     Edit17,       Button2,
-            AdvGlowButton5,  AdvGlowButton18, AdvGlowButton19, CompareButton, RzBmpButton5,
+            AdvGlowButton5,  AdvGlowButton18, AdvGlowButton19, RestoreButton, CompareButton, RzBmpButton5,
             RzBmpButton6,    AdvGlowButton7,  AdvGlowButton8, RzBmpButton1,  RzBmpButton4,
             RzBmpButton3,    RzBmpButton2};
 }

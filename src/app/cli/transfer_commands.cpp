@@ -64,8 +64,8 @@ int RunWrite(Context& context)
     config::FormState form = context.session().startForm();
     if (const auto status = OpenForThePanel(context, context.args()[0], form))
         return *status;
-    const config::WriteAllResult written = session::WriteAll(context.session(), context.view(), form);
-    if (written.data) {
+    const config::SafeWriteResult written = session::WriteAll(context.session(), context.view(), form);
+    if (written.data.linkMoved) {
         // Where the panel listens once it has restarted, answered or not.
         const int address = int(base::HexNumber(context.link().deviceAddress()).value_or(0));
         context.out() << link::SearchFoundText(address, link::BaudIndex(context.port().baudRate())) << Qt::endl;
@@ -87,7 +87,7 @@ int RunCodesWrite(Context& context)
     if (!context.preparePort())
         return kFailed;
     CancelOnInterrupt(context);
-    return ExitFor(session::WriteCodes(context.session(), context.view(), form.codes).outcome);
+    return ExitFor(session::WriteCodes(context.session(), context.view(), form.codes, form).outcome);
 }
 
 }  // namespace nodra::cli
