@@ -15,6 +15,7 @@ struct GuiOptions {
     std::optional<qint32> baud;   // --baud: the link speed preselected
     QString address;              // --address: the device address preselected, as typed in Edit17
     std::optional<int> netTimeoutMs;  // --net-timeout: the network allowance for this run
+    QString dataDir;         // --data-dir: where the backups of the panel's settings are kept
     QString screenshotsDir;  // --screenshots: render every window into it and end
     bool help = false;
     bool man = false;  // --man: the help as a man page (roff)
