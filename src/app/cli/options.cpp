@@ -1,6 +1,7 @@
 #include "app/cli/cli.h"
 
 #include "base/whole_file.h"
+#include "config/safe_write.h"
 #include "link/connection.h"
 
 namespace nodra::cli {
@@ -12,6 +13,19 @@ Context::Context(const Options& options, QStringList args, bool onFiles)
     // No communicator start-up file: the commands start from the tab's own values.
     session::Start(session_, QString(), view_, onFiles ? session::PortList::Skipped : session::PortList::Listed);
     session_.link().setDeviceAddress(options_.deviceAddress);
+    if (!options_.dataDir.isEmpty())
+        session_.setDataFolder(options_.dataDir);
+    // A question of a write that nobody is there to answer: the findings
+    // go on with --accept-warnings, everything else takes the safe side.
+    view_.answerQuestion(config::kWriteAnyway, options_.acceptWarnings,
+                         QStringLiteral("Ничего не записано: чтобы записать так, добавьте --accept-warnings"));
+    view_.answerQuestion(config::kWriteWithoutComparing, false,
+                         QStringLiteral("Ничего не записано: чтобы записать все установки без сравнения, "
+                                        "добавьте --full"));
+    view_.answerQuestion(config::kRestorePrevious, false,
+                         QStringLiteral("Чтобы вернуть прежние установки: nodra-cli restore --last%1")
+                             .arg(options_.dataDir.isEmpty() ? QString()
+                                                             : QStringLiteral(" --data-dir ") + options_.dataDir));
 }
 
 bool Context::preparePort()
@@ -86,6 +100,9 @@ CommandLine ParseCommandLine(const QStringList& arguments)
             {"--panel", &Options::panel},
             {"--defaults", &Options::defaults},
             {"--verify", &Options::verify},
+            {"--full", &Options::full},
+            {"--accept-warnings", &Options::acceptWarnings},
+            {"--last", &Options::last},
             {"--allow-empty-servers", &Options::allowEmptyServers},
             {"--help", &Options::help},
             {"--man", &Options::man},
@@ -102,7 +119,7 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         }
         static const QStringList withValue = {
             QStringLiteral("--port"), QStringLiteral("--baud"), QStringLiteral("--address"), QStringLiteral("--net-timeout"),
-            QStringLiteral("--out"), QStringLiteral("--csv"), QStringLiteral("--pdf"),
+            QStringLiteral("--out"), QStringLiteral("--csv"), QStringLiteral("--pdf"), QStringLiteral("--data-dir"),
         };
         if (!withValue.contains(name)) {
             line.problem = QStringLiteral("неизвестный параметр %1").arg(arg);
@@ -151,6 +168,8 @@ CommandLine ParseCommandLine(const QStringList& arguments)
             line.options.csv = value;
         } else if (name == QLatin1String("--pdf")) {
             line.options.pdf = value;
+        } else if (name == QLatin1String("--data-dir")) {
+            line.options.dataDir = value;
         }
     }
     return line;
