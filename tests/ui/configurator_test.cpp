@@ -314,7 +314,8 @@ void ConfiguratorTest::commandsHeldWhileAnOperationRuns()
     DuringOperation look([&] {
         if (bench.frames() > 0 && bench.frames() < 40) {
             ++looked;
-            held = held && !column->AdvGlowButton19->isEnabled() && !column->AdvGlowButton5->isEnabled()
+            held = held && !column->AdvGlowButton19->isEnabled() && !column->RestoreButton->isEnabled()
+                && !column->AdvGlowButton5->isEnabled()
                 && !bench.window().pages()->isEnabled();
         }
     });
