@@ -33,17 +33,14 @@ private:
     QTimer timer_;
 };
 
-// The backups go into a folder of the bench's own.
-struct BenchData {
-    QTemporaryDir folder;
-};
-
 struct WindowBench {
+    // The backups of the writes go into a folder of the bench's own.
+    WindowBench() { session.setDataFolder(data.path()); }
+
     sim::PanelSim panel;
     sim::SimPort port{&panel};
-    BenchData data;
+    QTemporaryDir data;
     session::Session session{port};
-    bool dataSet = (session.setDataFolder(data.folder.path()), true);
     MessageCloser messages;
     ui::Configurator configurator{session, QString()};
 
