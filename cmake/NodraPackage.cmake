@@ -20,8 +20,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.nodra.example")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window's captions are laid out for Liberation Sans; Qt's own dialogs speak Russian with the translations.
+# The window's captions are laid out for Liberation Sans; Qt's own dialogs
+# speak Russian with the translations; the help button opens the manual with
+# xdg-open.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdg-utils")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

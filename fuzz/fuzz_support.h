@@ -2,18 +2,18 @@
 // What the fuzz targets share: the input as a file for the loaders, the
 // check that an image holds hex text only, and a view that shows nothing.
 
-#include "config/image.h"
-#include "link/operation_view.h"
 #include "base/outcome.h"
 #include "config/form_state.h"
+#include "config/image.h"
+#include "link/operation_view.h"
 #include "session/session.h"
 
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 namespace nodra::fuzz {
 

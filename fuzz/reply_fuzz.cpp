@@ -1,8 +1,8 @@
 // Any text read from the line, as a reply: the checks, the payload and the
 // data that must fit the read.
 
-#include "fuzz_support.h"
 #include "base/hex.h"
+#include "fuzz_support.h"
 #include "link/frame.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 // the terminal's path as its first line of output and announces it, so that
 // the configurator's port list shows it; it ends on SIGTERM or SIGINT.
 
+#include "base/command_line.h"
 #include "link/connection.h"
 #include "link/port.h"
 #include "link/sim_announce.h"
@@ -21,11 +22,10 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <time.h>
-#include <tuple>
 #include <unistd.h>
 
 using namespace nodra;
@@ -39,75 +39,197 @@ void onSignal(int)
     stopRequested = 1;
 }
 
-const char kUsage[] =
-    "usage: nodra-panel-sim [options]\n"
-    "  --link PATH          also reach the terminal under PATH (a symbolic link)\n"
-    "  --tcp PORT           serve the panel on 127.0.0.1:PORT instead of a terminal, raw,\n"
-    "                       as a serial device server would at the panel's speed; 0\n"
-    "                       takes a free port. The first line of output is then the\n"
-    "                       address, tcp://127.0.0.1:PORT\n"
-    "  --address DDD        the panel's bus address, decimal 0-255 (default 0)\n"
-    "  --baud N             the panel's line speed (default 115200)\n"
-    "  --state FILE         load the panel's memory from FILE\n"
-    "  --dump FILE          write the panel's memory to FILE when ending\n"
-    "  --pace               a line at its speed both ways: a request is taken in only\n"
-    "                       after its characters' time on the line, replies go out\n"
-    "                       character by character at line speed\n"
-    "  --log FILE|-         log every frame in and out\n"
-    "  --firmware VVVV      firmware version the probe (command 39) reports, four hex\n"
-    "                       digits (default 0203; 0202 and older ask for an update);\n"
-    "                       \"none\" for a firmware that does not know the probe\n"
-    "faults:\n"
-    "  --no-answer          never answer\n"
-    "  --echo               return every request unchanged\n"
-    "  --wrong-checksum     answer with a wrong checksum\n"
-    "  --answer-from N      answer a request only from its Nth try in a row\n"
-    "  --cut N              send only the first N characters of a reply\n"
-    "  --delay MS           wait MS milliseconds before replying\n"
-    "  --delay-from K:MS    from the Kth request received on, wait MS milliseconds\n"
-    "                       before replying (a panel that falls behind)\n"
-    "  --late K:MS          answer only the Kth request received MS milliseconds late\n"
-    "  --split N:MS         send a reply in two pieces, split at N, MS apart\n"
-    "  --silent-after N     fall silent after answering N frames\n"
-    "  --journal-event N    log event N after each journal block read\n"
-    "  --extra-byte         a read's reply carries one byte more than asked\n"
-    "  --missing-byte       a read's reply carries one byte less than asked\n"
-    "  --no-restart-answer  carry out the restart (08) without answering it\n"
-    "  --noise N            every Nth reply comes after a burst of garbage and NUL bytes\n"
-    "  --vanish-after N     on the Nth frame received, end at once without answering:\n"
-    "                       the terminal disappears as when an adapter is unplugged\n"
-    "  --ignore-write ADDR  acknowledge a parameter-memory write (02) at ADDR (four\n"
-    "                       hex digits) without storing it\n"
-    "  --fault-command CC   the faults hit only command CC\n"
-    "A panel answers at once whatever the computer does: where the system allows\n"
-    "it, the simulated one runs before ordinary processes (real-time scheduling,\n"
-    "else a raised priority), so that a loaded machine does not make it miss a\n"
-    "read's time-out.\n";
+// What the line asks of the simulated panel; the faults go straight into it.
+struct SimOptions {
+    sim::PanelSim* panel = nullptr;
+    QString linkPath, statePath, dumpPath, logPath;
+    int address = -1;
+    qint32 baud = -1;
+    bool pace = false;
+    int vanishAfter = 0;
+    int tcpPort = -1;
+    bool help = false;
+    bool version = false;
+};
 
-[[noreturn]] void usage(const char* problem)
-{
-    if (problem)
-        std::fprintf(stderr, "nodra-panel-sim: %s\n", problem);
-    std::fputs(kUsage, problem ? stderr : stdout);
-    std::exit(problem ? 2 : 0);
-}
-
-int number(const char* text, const char* option)
+// A whole number into `into`; what is wrong, empty when nothing.
+QString Number(const QString& text, const char* option, int& into)
 {
     bool ok = false;
-    const int value = QString::fromLocal8Bit(text).toInt(&ok);
+    const int value = text.toInt(&ok);
     if (!ok)
-        usage(qPrintable(QStringLiteral("%1 needs a number").arg(QLatin1String(option))));
-    return value;
+        return QStringLiteral("параметру --%1 нужно число").arg(QLatin1String(option));
+    into = value;
+    return QString();
 }
 
 // Two numbers given as "A:B".
-std::pair<int, int> pair(const char* text, const char* option, const char* form)
+QString Pair(const QString& text, const char* option, const char* form, int& first, int& second)
 {
-    const QStringList parts = QString::fromLocal8Bit(text).split(QLatin1Char(':'));
+    const QStringList parts = text.split(QLatin1Char(':'));
     if (parts.size() != 2)
-        usage(qPrintable(QStringLiteral("%1 needs %2").arg(QLatin1String(option), QLatin1String(form))));
-    return {number(qPrintable(parts[0]), option), number(qPrintable(parts[1]), option)};
+        return QStringLiteral("параметру --%1 нужно значение вида %2").arg(QLatin1String(option), QLatin1String(form));
+    int a = 0, b = 0;
+    if (QString problem = Number(parts[0], option, a); !problem.isEmpty())
+        return problem;
+    if (QString problem = Number(parts[1], option, b); !problem.isEmpty())
+        return problem;
+    first = a;
+    second = b;
+    return QString();
+}
+
+sim::Faults& FaultsOf(SimOptions& o)
+{
+    return o.panel->faults();
+}
+
+QString Set(bool& flag)
+{
+    flag = true;
+    return QString();
+}
+
+QString Text(QString& into, const QString& value)
+{
+    into = value;
+    return QString();
+}
+
+const base::Option<SimOptions> kOptions[] = {
+    {"link", "PATH", "also reach the terminal under PATH (a symbolic link)",
+     [](SimOptions& o, const QString& v) { return Text(o.linkPath, v); }},
+    {"tcp", "PORT",
+     "serve the panel on 127.0.0.1:PORT instead of a terminal, raw, as a serial device server would at the panel's "
+     "speed; 0 takes a free port. The first line of output is then the address, tcp://127.0.0.1:PORT",
+     [](SimOptions& o, const QString& v) {
+         if (QString problem = Number(v, "tcp", o.tcpPort); !problem.isEmpty())
+             return problem;
+         return o.tcpPort >= 0 && o.tcpPort <= 65535 ? QString() : QStringLiteral("параметру --tcp нужен номер порта 0-65535");
+     }},
+    {"address", "DDD", "the panel's bus address, decimal 0-255 (default 0)",
+     [](SimOptions& o, const QString& v) {
+         if (QString problem = Number(v, "address", o.address); !problem.isEmpty())
+             return problem;
+         return o.address >= 0 && o.address <= 255 ? QString() : QStringLiteral("адрес прибора: нужно число 0-255");
+     }},
+    {"baud", "N", "the panel's line speed (default 115200)",
+     [](SimOptions& o, const QString& v) {
+         if (QString problem = Number(v, "baud", o.baud); !problem.isEmpty())
+             return problem;
+         return link::BaudIndex(o.baud) >= 0
+             ? QString()
+             : QStringLiteral("скорость: одна из 9600 19200 38400 56000 57600 115200 256000");
+     }},
+    {"state", "FILE", "load the panel's memory from FILE",
+     [](SimOptions& o, const QString& v) { return Text(o.statePath, v); }},
+    {"dump", "FILE", "write the panel's memory to FILE when ending",
+     [](SimOptions& o, const QString& v) { return Text(o.dumpPath, v); }},
+    {"pace", "",
+     "a line at its speed both ways: a request is taken in only after its characters' time on the line, replies "
+     "go out character by character at line speed",
+     [](SimOptions& o, const QString&) { return Set(o.pace); }},
+    {"log", "FILE|-", "log every frame in and out", [](SimOptions& o, const QString& v) { return Text(o.logPath, v); }},
+    {"firmware", "VVVV",
+     "firmware version the probe (command 39) reports, four hex digits (default 0203; 0202 and older ask for an "
+     "update); \"none\" for a firmware that does not know the probe",
+     [](SimOptions& o, const QString& v) {
+         static const QRegularExpression fourHex(QStringLiteral("^[0-9A-Fa-f]{4}$"));
+         if (v != QLatin1String("none") && !fourHex.match(v).hasMatch())
+             return QStringLiteral("параметру --firmware нужны четыре шестнадцатеричные цифры или \"none\"");
+         o.panel->setFirmware(v == QLatin1String("none") ? QString() : v);
+         return QString();
+     }},
+    {"help h", "", "show this text", [](SimOptions& o, const QString&) { return Set(o.help); }},
+    {"version", "", "show the program's name and version",
+     [](SimOptions& o, const QString&) { return Set(o.version); }},
+    {"no-answer", "", "never answer", [](SimOptions& o, const QString&) { return Set(FaultsOf(o).noAnswer); },
+     "faults"},
+    {"echo", "", "return every request unchanged", [](SimOptions& o, const QString&) { return Set(FaultsOf(o).echo); },
+     "faults"},
+    {"wrong-checksum", "", "answer with a wrong checksum",
+     [](SimOptions& o, const QString&) { return Set(FaultsOf(o).wrongChecksum); }, "faults"},
+    {"answer-from", "N", "answer a request only from its Nth try in a row",
+     [](SimOptions& o, const QString& v) { return Number(v, "answer-from", FaultsOf(o).answerFromTry); }, "faults"},
+    {"cut", "N", "send only the first N characters of a reply",
+     [](SimOptions& o, const QString& v) { return Number(v, "cut", FaultsOf(o).cutReplyTo); }, "faults"},
+    {"delay", "MS", "wait MS milliseconds before replying",
+     [](SimOptions& o, const QString& v) { return Number(v, "delay", FaultsOf(o).delayMs); }, "faults"},
+    {"delay-from", "K:MS",
+     "from the Kth request received on, wait MS milliseconds before replying (a panel that falls behind)",
+     [](SimOptions& o, const QString& v) {
+         return Pair(v, "delay-from", "K:MS", FaultsOf(o).delayFrom, FaultsOf(o).delayMs);
+     },
+     "faults"},
+    {"late", "K:MS", "answer only the Kth request received MS milliseconds late",
+     [](SimOptions& o, const QString& v) {
+         sim::Faults& faults = FaultsOf(o);
+         if (QString problem = Pair(v, "late", "K:MS", faults.delayFrom, faults.delayMs); !problem.isEmpty())
+             return problem;
+         faults.delayUntil = faults.delayFrom;
+         return QString();
+     },
+     "faults"},
+    {"split", "N:MS", "send a reply in two pieces, split at N, MS apart",
+     [](SimOptions& o, const QString& v) {
+         return Pair(v, "split", "N:MS", FaultsOf(o).splitAt, FaultsOf(o).splitPauseMs);
+     },
+     "faults"},
+    {"silent-after", "N", "fall silent after answering N frames",
+     [](SimOptions& o, const QString& v) { return Number(v, "silent-after", FaultsOf(o).silentAfter); }, "faults"},
+    {"journal-event", "N", "log event N after each journal block read",
+     [](SimOptions& o, const QString& v) { return Number(v, "journal-event", FaultsOf(o).eventDuringJournalRead); },
+     "faults"},
+    {"extra-byte", "", "a read's reply carries one byte more than asked",
+     [](SimOptions& o, const QString&) {
+         FaultsOf(o).readDataDelta = 1;
+         return QString();
+     },
+     "faults"},
+    {"missing-byte", "", "a read's reply carries one byte less than asked",
+     [](SimOptions& o, const QString&) {
+         FaultsOf(o).readDataDelta = -1;
+         return QString();
+     },
+     "faults"},
+    {"no-restart-answer", "", "carry out the restart (08) without answering it",
+     [](SimOptions& o, const QString&) { return Set(FaultsOf(o).noRestartAnswer); }, "faults"},
+    {"noise", "N", "every Nth reply comes after a burst of garbage and NUL bytes",
+     [](SimOptions& o, const QString& v) { return Number(v, "noise", FaultsOf(o).noiseEvery); }, "faults"},
+    {"vanish-after", "N",
+     "on the Nth frame received, end at once without answering: the terminal disappears as when an adapter is "
+     "unplugged",
+     [](SimOptions& o, const QString& v) { return Number(v, "vanish-after", o.vanishAfter); }, "faults"},
+    {"ignore-write", "ADDR",
+     "acknowledge a parameter-memory write (02) at ADDR (four hex digits) without storing it",
+     [](SimOptions& o, const QString& v) {
+         bool ok = false;
+         FaultsOf(o).ignoreWriteAt = v.size() == 4 ? v.toInt(&ok, 16) : -1;
+         return ok ? QString() : QStringLiteral("параметру --ignore-write нужен адрес из четырёх шестнадцатеричных цифр");
+     },
+     "faults"},
+    {"fault-command", "CC", "the faults hit only command CC",
+     [](SimOptions& o, const QString& v) { return Text(FaultsOf(o).onlyCommand, v); }, "faults"},
+};
+
+base::HelpPage SimHelpPage()
+{
+    base::HelpPage page{QStringLiteral("nodra-panel-sim"),
+                        QStringLiteral("a simulated Нодра-1/2 panel on a pseudo-terminal"),
+                        QStringLiteral(NODRA_VERSION),
+                        {}};
+    page.section(QStringLiteral("SYNOPSIS")).literal(QStringLiteral("nodra-panel-sim [OPTIONS] [FAULTS]"));
+    page.section(QStringLiteral("DESCRIPTION"))
+        .paragraph(QStringLiteral(
+            "Prints the terminal's path as its first line of output and announces it, so that the "
+            "configurator's port list shows it; ends on SIGTERM or SIGINT."))
+        .paragraph(QStringLiteral(
+            "A panel answers at once whatever the computer does: where the system allows it, the simulated one "
+            "runs before ordinary processes (real-time scheduling, else a raised priority), so that a loaded "
+            "machine does not make it miss a read's time-out."));
+    base::DescribeOptions<SimOptions>(page.section(QStringLiteral("OPTIONS")), kOptions);
+    base::DescribeOptions<SimOptions>(page.section(QStringLiteral("FAULTS")), kOptions, "faults");
+    return page;
 }
 
 void sleepUntil(const timespec& at)
@@ -305,110 +427,45 @@ int ServeTcp(sim::PanelSim& panel, int port, bool pace, int vanishAfter, const Q
 int main(int argc, char** argv)
 {
     sim::PanelSim panel;
-    QString linkPath, statePath, dumpPath, logPath;
-    int address = -1;
-    qint32 baud = -1;
-    bool pace = false;
-    int vanishAfter = 0;
-    int tcpPort = -1;
-    sim::Faults& faults = panel.faults();
-
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        const auto value = [&]() -> const char* {
-            if (i + 1 >= argc)
-                usage(qPrintable(arg + QStringLiteral(" needs a value")));
-            return argv[++i];
-        };
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
-            usage(nullptr);
-        else if (arg == QLatin1String("--link"))
-            linkPath = QString::fromLocal8Bit(value());
-        else if (arg == QLatin1String("--tcp")) {
-            tcpPort = number(value(), argv[i - 1]);
-            if (tcpPort < 0 || tcpPort > 65535)
-                usage("--tcp needs a port number 0-65535");
-        } else if (arg == QLatin1String("--address"))
-            address = number(value(), argv[i - 1]);
-        else if (arg == QLatin1String("--baud"))
-            baud = number(value(), argv[i - 1]);
-        else if (arg == QLatin1String("--state"))
-            statePath = QString::fromLocal8Bit(value());
-        else if (arg == QLatin1String("--dump"))
-            dumpPath = QString::fromLocal8Bit(value());
-        else if (arg == QLatin1String("--pace"))
-            pace = true;
-        else if (arg == QLatin1String("--log"))
-            logPath = QString::fromLocal8Bit(value());
-        else if (arg == QLatin1String("--firmware")) {
-            const QString version = QString::fromLocal8Bit(value());
-            static const QRegularExpression fourHex(QStringLiteral("^[0-9A-Fa-f]{4}$"));
-            if (version != QLatin1String("none") && !fourHex.match(version).hasMatch())
-                usage("--firmware needs four hex digits or \"none\"");
-            panel.setFirmware(version == QLatin1String("none") ? QString() : version);
-        } else if (arg == QLatin1String("--no-answer"))
-            faults.noAnswer = true;
-        else if (arg == QLatin1String("--echo"))
-            faults.echo = true;
-        else if (arg == QLatin1String("--wrong-checksum"))
-            faults.wrongChecksum = true;
-        else if (arg == QLatin1String("--answer-from"))
-            faults.answerFromTry = number(value(), argv[i - 1]);
-        else if (arg == QLatin1String("--cut"))
-            faults.cutReplyTo = number(value(), argv[i - 1]);
-        else if (arg == QLatin1String("--delay"))
-            faults.delayMs = number(value(), argv[i - 1]);
-        else if (arg == QLatin1String("--delay-from"))
-            std::tie(faults.delayFrom, faults.delayMs) = pair(value(), "--delay-from", "K:MS");
-        else if (arg == QLatin1String("--late")) {
-            std::tie(faults.delayFrom, faults.delayMs) = pair(value(), "--late", "K:MS");
-            faults.delayUntil = faults.delayFrom;
-        } else if (arg == QLatin1String("--extra-byte"))
-            faults.readDataDelta = 1;
-        else if (arg == QLatin1String("--missing-byte"))
-            faults.readDataDelta = -1;
-        else if (arg == QLatin1String("--no-restart-answer"))
-            faults.noRestartAnswer = true;
-        else if (arg == QLatin1String("--ignore-write")) {
-            bool ok = false;
-            const QString address = QString::fromLocal8Bit(value());
-            faults.ignoreWriteAt = address.size() == 4 ? address.toInt(&ok, 16) : -1;
-            if (!ok)
-                usage("--ignore-write needs an address of four hex digits");
-        }
-        else if (arg == QLatin1String("--split"))
-            std::tie(faults.splitAt, faults.splitPauseMs) = pair(value(), "--split", "N:MS");
-        else if (arg == QLatin1String("--silent-after"))
-            faults.silentAfter = number(value(), argv[i - 1]);
-        else if (arg == QLatin1String("--journal-event"))
-            faults.eventDuringJournalRead = number(value(), argv[i - 1]);
-        else if (arg == QLatin1String("--noise"))
-            faults.noiseEvery = number(value(), argv[i - 1]);
-        else if (arg == QLatin1String("--vanish-after"))
-            vanishAfter = number(value(), argv[i - 1]);
-        else if (arg == QLatin1String("--fault-command"))
-            faults.onlyCommand = QString::fromLocal8Bit(value());
-        else
-            usage(qPrintable(QStringLiteral("unknown option %1").arg(arg)));
+    SimOptions options;
+    options.panel = &panel;
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QString problem;
+    const QStringList rest = base::ApplyOptions<SimOptions>(kOptions, arguments, options, problem);
+    if (problem.isEmpty() && !rest.isEmpty())
+        problem = QStringLiteral("лишний аргумент %1").arg(rest.first());
+    if (!problem.isEmpty()) {
+        std::fprintf(stderr, "nodra-panel-sim: %s\n", qPrintable(problem));
+        std::fprintf(stderr, "usage: nodra-panel-sim [OPTIONS] [FAULTS]   (nodra-panel-sim --help tells more)\n");
+        return 2;
     }
+    if (options.help) {
+        std::fputs(base::HelpText(SimHelpPage()).toUtf8().constData(), stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+    if (options.version) {
+        std::printf("nodra-panel-sim %s\n", NODRA_VERSION);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+    const QString& linkPath = options.linkPath;
+    const QString& logPath = options.logPath;
+    const bool pace = options.pace;
+    const int vanishAfter = options.vanishAfter;
 
-    if (!statePath.isEmpty()) {
-        const QString problem = sim::LoadState(panel, statePath);
+    if (!options.statePath.isEmpty()) {
+        const QString problem = sim::LoadState(panel, options.statePath);
         if (!problem.isEmpty()) {
             std::fprintf(stderr, "nodra-panel-sim: %s\n", qPrintable(problem));
             return 2;
         }
     }
-    if (address >= 0) {
-        if (address > 255)
-            usage("--address must be 0-255");
-        panel.setAddress(address);
-    }
-    if (baud >= 0) {
-        if (link::BaudIndex(baud) < 0)
-            usage("--baud must be one of 9600 19200 38400 56000 57600 115200 256000");
-        panel.setBaud(baud);
-    }
+    // Given after the state, whatever the order on the line.
+    if (options.address >= 0)
+        panel.setAddress(options.address);
+    if (options.baud >= 0)
+        panel.setBaud(options.baud);
 
     FILE* log = nullptr;
     if (logPath == QLatin1String("-"))
@@ -423,8 +480,8 @@ int main(int argc, char** argv)
             std::fflush(log);
         });
 
-    if (tcpPort >= 0)
-        return ServeTcp(panel, tcpPort, pace, vanishAfter, dumpPath);
+    if (options.tcpPort >= 0)
+        return ServeTcp(panel, options.tcpPort, pace, vanishAfter, options.dumpPath);
 
     sim::PtyTerminal terminal;
     if (const QString problem = terminal.open(); !problem.isEmpty()) {
@@ -488,8 +545,8 @@ int main(int argc, char** argv)
     QFile::remove(announcement);
     if (!linkPath.isEmpty())
         QFile::remove(linkPath);
-    if (!dumpPath.isEmpty() && !sim::SaveState(panel.memory(), dumpPath)) {
-        std::fprintf(stderr, "nodra-panel-sim: cannot write %s\n", qPrintable(dumpPath));
+    if (!options.dumpPath.isEmpty() && !sim::SaveState(panel.memory(), options.dumpPath)) {
+        std::fprintf(stderr, "nodra-panel-sim: cannot write %s\n", qPrintable(options.dumpPath));
         return 1;
     }
     return 0;

@@ -1,8 +1,8 @@
 #include "sim/panel_sim.h"
 
+#include "base/hex.h"
 #include "link/connection.h"
 #include "link/frame.h"
-#include "base/hex.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "sim/state_file.h"
 
-#include "base/whole_file.h"
 #include "base/hex.h"
+#include "base/whole_file.h"
 
 #include <QFile>
 #include <QRegularExpression>

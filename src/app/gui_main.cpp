@@ -18,6 +18,10 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const ui::GuiCommandLine line = ui::ParseGuiCommandLine(arguments);
+    if (line.options.version && line.problem.isEmpty()) {
+        QTextStream(stdout) << "nodra-configurator " << NODRA_VERSION << Qt::endl;
+        return 0;
+    }
     if (!line.problem.isEmpty() || line.options.help || line.options.man) {
         QTextStream out(line.problem.isEmpty() ? stdout : stderr);
         if (!line.problem.isEmpty())
@@ -50,5 +54,8 @@ int main(int argc, char** argv)
             QTextStream(stdout) << "opaque" << Qt::endl;
         });
     configurator.window().show();
+    // The file manager's "open" on a settings file.
+    if (!line.options.settingsFile.isEmpty())
+        configurator.openWhenRunning(line.options.settingsFile);
     return app.exec();
 }

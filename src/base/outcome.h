@@ -4,9 +4,19 @@
 // the installer its whole outcome already (through the operation view), so
 // callers only decide what to do next: load the tabs, choose an exit status.
 
+#include <QString>
+
+#include <optional>
 #include <variant>
 
 namespace nodra::base {
+
+// Below the operation level a step that can fail says so one way: it returns
+// its failure, nothing when it worked, else what went wrong in the
+// installer's words, for the operation to tell. Its name says that it
+// returns a failure, so that the condition reads the right way round:
+// `if (const auto failure = link::FailureToOpen(port)) ...`.
+using Failure = std::optional<QString>;
 
 enum class Outcome {
     Succeeded,

@@ -1,9 +1,10 @@
 #include "clock/clock_exchange.h"
 
+#include "base/hex.h"
+#include "clock/messages.h"
 #include "link/busy_handle.h"
 #include "link/frame.h"
 #include "link/transactions.h"
-#include "base/hex.h"
 
 namespace nodra::clock {
 
@@ -65,7 +66,7 @@ ClockReadResult ReadClock(link::PanelLink& link, link::OperationView& view, Cloc
     const auto time = TimeFromPayload(link::ReplyPayload(reply));
     if (!time) {
         group.showBusy(false);
-        const QString failed = QStringLiteral("Не удалось прочитать время");
+        const QString& failed = kReadFailed;
         if (portError.isEmpty())
             view.showMessage(MessageKind::Error, QString(), failed);
         else
@@ -74,7 +75,7 @@ ClockReadResult ReadClock(link::PanelLink& link, link::OperationView& view, Cloc
     }
     group.showTime(*time);
     group.showBusy(false);
-    view.showMessage(MessageKind::Information, QString(), QStringLiteral("Время успешно прочитано"));
+    view.showMessage(MessageKind::Information, QString(), kTimeRead);
     result.outcome = base::Outcome::Succeeded;
     result.data = *time;
     return result;
@@ -103,11 +104,11 @@ base::Done WriteClock(link::PanelLink& link, link::OperationView& view, ClockGro
     }
     group.showBusy(false);
     if (written)
-        view.showMessage(MessageKind::Confirmation, QString(), QStringLiteral("Время успешно установлено"));
+        view.showMessage(MessageKind::Confirmation, QString(), kTimeSet);
     else if (!portError.isEmpty())
-        view.showMessage(MessageKind::Error, QStringLiteral("Ошибка записи времени"), portError);
+        view.showMessage(MessageKind::Error, kWriteErrorHeadline, portError);
     else
-        view.showMessage(MessageKind::Error, QString(), QStringLiteral("Не удалось установить время"));
+        view.showMessage(MessageKind::Error, QString(), kSetFailed);
     group.lockPicker(false);
     return {written ? base::Outcome::Succeeded : base::Outcome::Failed};
 }

@@ -1,5 +1,5 @@
-#include "clock/correction.h"
 #include "base/hex.h"
+#include "clock/correction.h"
 
 #include <array>
 

@@ -3,8 +3,8 @@
 // row r for event r + 3, held in the image as block 0208 (320 characters).
 // Defaults, grid <-> codes text and the editing rules of a code cell.
 
-#include "base/field_rule.h"
 #include "base/conversion_error.h"
+#include "base/field_rule.h"
 #include "base/hex.h"
 
 #include <QChar>

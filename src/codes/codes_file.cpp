@@ -2,6 +2,7 @@
 
 #include "base/hex.h"
 #include "base/whole_file.h"
+#include "codes/messages.h"
 
 namespace nodra::codes {
 
@@ -23,8 +24,8 @@ base::Result<QString> SaveCodesFile(const QString& chosen, const CodesState& cod
     const QString text = CodesTextFromGrid(codes.cells, CodeCase::Upper);
     if (const auto reason = base::SaveWholeFile(base::WithExtension(chosen, kCodesExtension),
                                                 text.toLatin1() + QByteArrayLiteral("\r\n")))
-        return Failed(view, base::Outcome::Failed, QStringLiteral("Не удалось сохранить коды"), *reason);
-    view.showMessage(MessageKind::Confirmation, QString(), QStringLiteral("Коды успешно сохранены"));
+        return Failed(view, base::Outcome::Failed, kNotSaved, *reason);
+    view.showMessage(MessageKind::Confirmation, QString(), kSaved);
     return {base::Outcome::Succeeded, text};
 }
 
@@ -36,7 +37,7 @@ base::Result<QString> LoadCodesFile(const QString& path, link::OperationView& vi
     if (input.status == base::InputFile::Status::NotAFile)
         return Failed(view, base::Outcome::Refused, base::kBadFileFormat, input.reason);
     if (input.status != base::InputFile::Status::Read)
-        return Failed(view, base::Outcome::Failed, QString(), QStringLiteral("Не удалось открыть файл"));
+        return Failed(view, base::Outcome::Failed, QString(), kCannotOpen);
     // Only the first line counts.
     QByteArray line = input.bytes;
     if (const qsizetype end = line.indexOf('\n'); end >= 0)
@@ -46,7 +47,7 @@ base::Result<QString> LoadCodesFile(const QString& path, link::OperationView& vi
     const QString text = QString::fromLatin1(line);
     if (text.size() != kCodesTextLength || !base::IsHexText(text))
         return Failed(view, base::Outcome::Refused, QString(), base::kBadFileFormat);
-    view.showMessage(MessageKind::Confirmation, QString(), QStringLiteral("Коды успешно загружены"));
+    view.showMessage(MessageKind::Confirmation, QString(), kLoaded);
     return {base::Outcome::Succeeded, text.toUpper()};
 }
 

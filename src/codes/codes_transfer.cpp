@@ -1,6 +1,7 @@
 #include "codes/codes_transfer.h"
 
 #include "base/hex.h"
+#include "codes/messages.h"
 #include "link/busy_handle.h"
 #include "link/transactions.h"
 
@@ -10,8 +11,6 @@ using link::MessageKind;
 
 namespace {
 
-const QString& kWriteFailed = kCodesWriteFailed;
-const QString& kWritten = kCodesWritten;
 
 // The bar after piece k (1 to 5): 40, 60, 80, 100, and a full bar for the fifth.
 constexpr double kPiecePercent = 20.0;
@@ -44,7 +43,7 @@ CodesWriteResult WriteCodes(link::PanelLink& link, link::OperationView& view, co
     link::BusyHandle busy(link, view);
     busy.show(kCodesWriteCaption);
     result.data.codesText = CodesTextFromGrid(codes.cells, CodeCase::AsTyped);
-    if (const auto portError = link::OpenUnlessOpen(port)) {
+    if (const auto portError = link::FailureToOpen(port)) {
         busy.close();
         return end(Outcome::Failed, kWriteFailed, *portError);
     }

@@ -12,8 +12,6 @@
 namespace nodra::codes {
 
 inline const QString kCodesWriteCaption = QStringLiteral("Запись кодов...");
-inline const QString kCodesWriteFailed = QStringLiteral("Не удалось записать коды");
-inline const QString kCodesWritten = QStringLiteral("Коды успешно записаны");
 
 // The codes in the panel's memory: five pieces of 32 bytes from 0208 on.
 inline constexpr int kCodesAddress = 0x0208;

@@ -1,10 +1,10 @@
 #include "config/codec.h"
 
+#include "base/conversion_error.h"
+#include "base/hex.h"
 #include "config/codec_steps.h"
 #include "config/field_rules.h"
 #include "link/connection.h"
-#include "base/conversion_error.h"
-#include "base/hex.h"
 
 namespace nodra::config {
 

@@ -1,10 +1,10 @@
 #include "config/field_rules.h"
 
-#include "codes/code_table.h"
 #include "base/conversion_error.h"
 #include "base/hex.h"
-#include "config/form_state.h"
 #include "base/win1251.h"
+#include "codes/code_table.h"
+#include "config/form_state.h"
 #include "link/connection.h"
 
 namespace nodra::config {

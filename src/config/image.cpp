@@ -1,5 +1,5 @@
-#include "config/image.h"
 #include "base/hex.h"
+#include "config/image.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
-#include "config/loop_extended.h"
 #include "base/conversion_error.h"
 #include "base/hex.h"
+#include "config/loop_extended.h"
 
 #include <QByteArray>
 

@@ -1,8 +1,8 @@
 // Loops tab: mode block (enabled, type, silent alarm) and delays block
 // (entry delay in the low nibble, exit delay in the high one) of each loop.
 
-#include "config/codec_steps.h"
 #include "base/hex.h"
+#include "config/codec_steps.h"
 
 namespace nodra::config::codec {
 

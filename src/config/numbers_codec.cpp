@@ -1,9 +1,9 @@
 // Numbers tab: the two telephone numbers with their checks, formats, waiting
 // times and test messages, and the dialling settings both share.
 
+#include "base/hex.h"
 #include "config/codec_steps.h"
 #include "config/field_rules.h"
-#include "base/hex.h"
 
 namespace nodra::config::codec {
 

@@ -1,8 +1,8 @@
 // Outputs tab: the relay and "СЗО" switches, the relays' state rows, the
 // active-state limit of "СЗО", and the communicator bits of block 0083.
 
-#include "config/codec_steps.h"
 #include "base/hex.h"
+#include "config/codec_steps.h"
 
 namespace nodra::config::codec {
 

@@ -5,6 +5,7 @@
 #include "link/busy_handle.h"
 #include "link/connection.h"
 #include "link/frame.h"
+#include "link/messages.h"
 #include "link/transactions.h"
 
 #include <QtMath>
@@ -15,7 +16,7 @@ using link::MessageKind;
 
 namespace {
 
-const QString kCheckPort = QStringLiteral("Проверте порт подключения");
+using link::kCheckPort;
 const QString kMaybePartial = QStringLiteral("Возможно установки записаны частично");
 
 // The bar of read-all counts 35 steps: the 34 settings reads, the pause read
@@ -71,7 +72,7 @@ base::Outcome ReadPanelUnits(link::PanelLink& link, link::OperationView& view, C
     using base::Outcome;
     link::Port& port = link.port();
     link::BusyHandle busy(link, view);
-    if (const auto portError = link::OpenUnlessOpen(port)) {
+    if (const auto portError = link::FailureToOpen(port)) {
         if (tellFailure)
             view.showMessage(MessageKind::Error, kReadFailed, *portError);
         return Outcome::Failed;
@@ -181,7 +182,7 @@ WriteAllResult WriteAll(link::PanelLink& link, link::OperationView& view, const 
         return result;
     };
 
-    if (const auto portError = link::OpenUnlessOpen(port)) {
+    if (const auto portError = link::FailureToOpen(port)) {
         view.showMessage(MessageKind::Error, kWriteFailed, *portError);
         result.outcome = Outcome::Failed;
         return result;

@@ -2,12 +2,12 @@
 // period, panel speed and address, network flags, device code and the text
 // identifiers of the object and the loops.
 
+#include "base/hex.h"
+#include "base/win1251.h"
 #include "config/codec_steps.h"
 #include "config/field_rules.h"
 #include "config/labels.h"
-#include "base/win1251.h"
 #include "link/connection.h"
-#include "base/hex.h"
 
 namespace nodra::config::codec {
 

@@ -199,7 +199,7 @@ SafeWriteResult SafeWrite(link::PanelLink& link, link::OperationView& view, cons
     report.unitsChanged = int(units.size());
 
     link::Port& port = link.port();
-    if (const auto portError = link::OpenUnlessOpen(port)) {
+    if (const auto portError = link::FailureToOpen(port)) {
         view.showMessage(MessageKind::Error, kWriteFailed, *portError);
         return ended(Outcome::Failed);
     }

@@ -1,7 +1,7 @@
 #include "config/settings_file.h"
 
-#include "base/whole_file.h"
 #include "base/hex.h"
+#include "base/whole_file.h"
 
 namespace nodra::config {
 

@@ -1,8 +1,8 @@
 // Users tab: per user a length block, a block of one byte per digit (only as
 // many as the password has) and, for users 1-4, the loop access flags.
 
-#include "config/codec_steps.h"
 #include "base/hex.h"
+#include "config/codec_steps.h"
 
 namespace nodra::config::codec {
 

@@ -1,12 +1,12 @@
 #include "gprs/gprs_sequences.h"
 
+#include "base/hex.h"
 #include "base/win1251.h"
 #include "gprs/parameter_map.h"
 #include "gprs/settings_file.h"
 #include "gprs/write_plan.h"
 #include "link/busy_handle.h"
 #include "link/frame.h"
-#include "base/hex.h"
 
 #include <functional>
 
@@ -130,7 +130,7 @@ QList<ReadStep> SettingsReads()
     for (int sim = 0; sim < kSimCount; ++sim)
         steps.append({Memory::Panel, kAccessPointReadBytes, address::kAccessPoints[sim],
                       [sim](const QString& reply, GprsState& s) {
-                          s.accessPoints[sim] = base::DecodeWin1251(ReplyText(reply, kAccessPointEnd));
+                          s.accessPoints[size_t(sim)] = base::DecodeWin1251(ReplyText(reply, kAccessPointEnd));
                       }});
     steps.append({Memory::Panel, kTestReportBytes, address::kTestReport,
                   [](const QString& reply, GprsState& s) {
@@ -142,7 +142,7 @@ QList<ReadStep> SettingsReads()
         for (int server = 0; server < kServersPerSim; ++server)
             steps.append({Memory::Communicator, kLocalPortBytes, ServerRecordAddress(sim, server),
                           [sim, server](const QString& reply, GprsState& s) {
-                              s.servers[sim][server].localPort =
+                              s.servers[size_t(sim)][size_t(server)].localPort =
                                   base::DecodeWin1251(ReplyText(reply, kTextEnd, kLocalPortBytes));
                           }});
     for (int sim = 0; sim < kSimCount; ++sim)
@@ -150,7 +150,7 @@ QList<ReadStep> SettingsReads()
             steps.append({Memory::Communicator, kServerEntryReadBytes,
                           ServerRecordAddress(sim, server) + address::kServerEntryOffset,
                           [sim, server](const QString& reply, GprsState& s) {
-                              s.servers[sim][server].entry = base::DecodeWin1251(ReplyText(reply, kTextEnd));
+                              s.servers[size_t(sim)][size_t(server)].entry = base::DecodeWin1251(ReplyText(reply, kTextEnd));
                           }});
     return steps;
 }

@@ -47,7 +47,7 @@ std::array<std::array<GprsServer, kServersPerSim>, kSimCount> GprsState::Default
         const QString transport = QLatin1String(kSimDefaults[sim].transport);
         const QString entry =
             QStringLiteral("\"%1\",\"%2\",%3").arg(transport, QLatin1String(kDefaultServerAddress), port);
-        servers[sim].fill({entry, port});
+        servers[size_t(sim)].fill({entry, port});
     }
     return servers;
 }

@@ -97,11 +97,11 @@ const QList<Row>& Rows()
         for (int sim = 0; sim < kSimCount; ++sim) {
             for (int n = 0; n < kServersPerSim; ++n)
                 r << TextRow(kSections[sim][0][n],
-                             [sim, n](GprsState& s) -> QString& { return s.servers[sim][n].entry; }, {},
+                             [sim, n](GprsState& s) -> QString& { return s.servers[size_t(sim)][size_t(n)].entry; }, {},
                              ServerCaption(sim, n), GprsField::ServerEntry);
             for (int n = 0; n < kServersPerSim; ++n)
                 r << TextRow(kSections[sim][1][n],
-                             [sim, n](GprsState& s) -> QString& { return s.servers[sim][n].localPort; }, {},
+                             [sim, n](GprsState& s) -> QString& { return s.servers[size_t(sim)][size_t(n)].localPort; }, {},
                              QStringLiteral("Локальный порт ") + ServerCaption(sim, n), GprsField::LocalPort);
         }
         return r;
@@ -226,7 +226,7 @@ QStringList EmptyServerEntries(const GprsState& state)
     QStringList fields;
     for (int sim = 0; sim < kSimCount; ++sim)
         for (int server = 0; server < kServersPerSim; ++server)
-            if (state.servers[sim][server].entry.trimmed().isEmpty())
+            if (state.servers[size_t(sim)][size_t(server)].entry.trimmed().isEmpty())
                 fields << ServerCaption(sim, server);
     return fields;
 }

@@ -12,6 +12,7 @@
 //   ...
 
 #include "base/outcome.h"
+#include "base/whole_file.h"
 #include "gprs/gprs_state.h"
 #include "link/operation_view.h"
 
@@ -36,7 +37,8 @@ QString CommunicatorOpenTitle(const QString& folder, bool programFolder);
 QString CommunicatorSaveTitle(const QString& folder, bool programFolder);
 
 // A file that lacks rows of the table (one that ends early, a half copy).
-inline const QString kBadFormat = QStringLiteral("Файл имеет неверный формат или поврежден");
+using base::kBadFileFormat;
+inline const QString& kBadFormat = kBadFileFormat;
 inline const QString kMissingSections = QStringLiteral("В файле %1 нет разделов: %2");
 // Opened, but some values are longer than the communicator takes.
 inline const QString kOverlong =

@@ -1,8 +1,8 @@
 #include "gprs/write_plan.h"
 
+#include "base/hex.h"
 #include "base/win1251.h"
 #include "gprs/parameter_map.h"
-#include "base/hex.h"
 
 #include <algorithm>
 #include <optional>
@@ -104,7 +104,7 @@ WritePlan Build(const GprsState& state)
     QByteArray accessPoints[kSimCount];
     for (int sim = 0; sim < kSimCount; ++sim)
         accessPoints[sim] =
-            Text(state.accessPoints[sim], 1, kAccessPointMaxLength, kAccessPointEnd, kAccessPointField[sim]);
+            Text(state.accessPoints[size_t(sim)], 1, kAccessPointMaxLength, kAccessPointEnd, kAccessPointField[sim]);
     const QByteArray keepAlive = Text(state.keepAliveMessage, 1, kKeepAliveMaxLength, kTextEnd, kKeepAliveField);
 
     if (state.objectNumber.size() > kObjectMaxDigits)
@@ -137,7 +137,7 @@ WritePlan Build(const GprsState& state)
     QByteArray entries[kSimCount][kServersPerSim];
     for (int sim = 0; sim < kSimCount; ++sim)
         for (int server = 0; server < kServersPerSim; ++server) {
-            const GprsServer& s = state.servers[sim][server];
+            const GprsServer& s = state.servers[size_t(sim)][size_t(server)];
             localPorts[sim][server] = Text(s.localPort, 0, kLocalPortMaxLength, kTextEnd, LocalPortField(sim, server));
             entries[sim][server] = Text(s.entry, 0, kServerEntryMaxLength, kTextEnd, ServerField(sim, server));
         }

@@ -1,6 +1,7 @@
 #include "journal/journal_csv.h"
 
 #include "base/whole_file.h"
+#include "journal/messages.h"
 
 namespace nodra::journal {
 
@@ -33,10 +34,10 @@ QString JournalCsv(const QList<JournalRow>& rows)
 base::Done SaveJournalCsv(const QString& path, const QList<JournalRow>& rows, link::OperationView& view)
 {
     if (const auto reason = base::SaveWholeFile(path, QByteArray(kUtf8Mark) + JournalCsv(rows).toUtf8())) {
-        view.showMessage(link::MessageKind::Error, QStringLiteral("Не удалось сохранить журнал"), *reason);
+        view.showMessage(link::MessageKind::Error, kCsvNotSaved, *reason);
         return {base::Outcome::Failed};
     }
-    view.showMessage(link::MessageKind::Confirmation, QString(), QStringLiteral("Журнал сохранен"));
+    view.showMessage(link::MessageKind::Confirmation, QString(), kCsvSaved);
     return {base::Outcome::Succeeded};
 }
 

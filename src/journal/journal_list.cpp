@@ -1,7 +1,7 @@
 #include "journal/journal_list.h"
 
-#include "link/frame.h"
 #include "base/hex.h"
+#include "link/frame.h"
 
 namespace nodra::journal {
 

@@ -1,5 +1,6 @@
 #include "journal/journal_transfer.h"
 
+#include "journal/messages.h"
 #include "link/busy_handle.h"
 #include "link/frame.h"
 #include "link/transactions.h"
@@ -15,9 +16,6 @@ namespace {
 const QString kPointerCount = QStringLiteral("01");
 const QString kBlockReadCount = QStringLiteral("20");  // 32 bytes
 
-const QString kReadFailed = QStringLiteral("Не удалось прочитать журнал");
-const QString kCheckPort = QStringLiteral("Проверте порт подключения");
-const QString kClearFailed = QStringLiteral("Не удалось очистить журнал");
 
 // After clearing the records: one byte at 0026 and the word at 0032, whose
 // second byte is the pointer.
@@ -66,7 +64,7 @@ JournalReadResult ReadJournal(link::PanelLink& link, link::OperationView& view, 
     };
 
     try {
-        busy.show(QStringLiteral("Чтение журнала..."));
+        busy.show(kReadCaption);
         if (!port.isOpen())
             port.open();
         const QString first = link::ReadRam(link, kPointerCount, kPointerAddress, link::kRamPointerLimit);
@@ -91,14 +89,14 @@ JournalReadResult ReadJournal(link::PanelLink& link, link::OperationView& view, 
         if (pointer == QLatin1String("00")) {
             busy.close();
             list.showRows({});
-            view.showMessage(MessageKind::Information, QString(), QStringLiteral("Журнал пуст"));
+            view.showMessage(MessageKind::Information, QString(), kJournalEmpty);
             return end(Outcome::Succeeded);
         }
         if (pointer != link::ReplyPayload(second)) {
             // Events were logged meanwhile: the records no longer match one pointer.
             busy.close();
-            view.showMessage(MessageKind::Information, QStringLiteral("Невозможно корректно отобразить журнал"),
-                             QStringLiteral("Слишком часто происходят события"));
+            view.showMessage(MessageKind::Information, kTooManyEventsHeadline,
+                             kTooManyEvents);
             return end(Outcome::Failed);
         }
         busy.setProgress(100);
@@ -107,7 +105,7 @@ JournalReadResult ReadJournal(link::PanelLink& link, link::OperationView& view, 
             return error();
         list.showRows(*rows);
         busy.close();
-        view.showMessage(MessageKind::Information, QString(), QStringLiteral("Журнал успешно прочитан"));
+        view.showMessage(MessageKind::Information, QString(), kJournalRead);
         result.data = *rows;
         return end(Outcome::Succeeded);
     } catch (const link::PortError&) {
@@ -138,7 +136,7 @@ JournalClearResult ClearJournal(link::PanelLink& link, link::OperationView& view
 
     link::BusyHandle busy(link, view);
     try {
-        busy.show(QStringLiteral("Очистка..."));
+        busy.show(kClearCaption);
         for (int block = 0; block < kBlockCount; ++block) {
             if (!link::WriteRam(link, BlockAddress(block), zeros)) {
                 busy.close();
@@ -157,7 +155,7 @@ JournalClearResult ClearJournal(link::PanelLink& link, link::OperationView& view
         list.showRows({});
         port.close();
         busy.close();
-        view.showMessage(MessageKind::Confirmation, QString(), QStringLiteral("Журнал успешно очищен"));
+        view.showMessage(MessageKind::Confirmation, QString(), kJournalCleared);
         result.outcome = Outcome::Succeeded;
         return result;
     } catch (const link::PortError& error) {

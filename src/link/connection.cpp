@@ -1,5 +1,5 @@
-#include "link/connection.h"
 #include "base/hex.h"
+#include "link/connection.h"
 
 namespace nodra::link {
 

@@ -1,10 +1,11 @@
 #include "link/device_search.h"
 
+#include "base/hex.h"
 #include "link/busy_handle.h"
 #include "link/connection.h"
 #include "link/frame.h"
+#include "link/messages.h"
 #include "link/transactions.h"
-#include "base/hex.h"
 
 #include <QtMath>
 
@@ -18,8 +19,7 @@ namespace {
 const QString kProbeCount = QStringLiteral("01");
 const QString kProbeAddress = QStringLiteral("0014");
 
-const QString kNotFoundHeadline = QStringLiteral("Не удалось определить прибор");
-const QString kCheckPort = QStringLiteral("Проверте порт подключения");
+const QString& kNotFoundHeadline = kSearchFailed;
 
 // A reply may be a late one meant for the probe before, at another address
 // or speed: the panel counts as found only when, once the line has settled,
@@ -60,7 +60,7 @@ void AwaitPanel(PanelLink& link)
     // a few seconds of a restart.
     constexpr int kRestartProbes = 40;
     Port& port = link.port();
-    if (OpenUnlessOpen(port))
+    if (FailureToOpen(port))
         return;
     for (int probe = 0; probe < kRestartProbes; ++probe)
         if (ProbePanel(link))

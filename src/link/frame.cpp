@@ -12,7 +12,7 @@ QString FrameChecksum(QStringView text)
     for (QChar c : text) {
         if (c == kFrameStart || c == kFrameEnd)
             continue;
-        sum += c.unicode() & 0xFF;
+        sum += c.unicode() & 0xFFu;
     }
     return base::HexByte(int(sum & 0xFF));
 }

@@ -99,7 +99,7 @@ QString LineFailureText(const Port& port, const QString& otherwise)
     return failure.fault == LineFault::None ? otherwise : failure.text;
 }
 
-std::optional<QString> OpenUnlessOpen(Port& port)
+base::Failure FailureToOpen(Port& port)
 {
     try {
         if (!port.isOpen())

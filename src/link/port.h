@@ -3,6 +3,8 @@
 // QSerialPort adapter for a real line (or a simulator's pseudo-terminal) and
 // the simulated port that runs the panel in-process on a virtual clock.
 
+#include "base/outcome.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -227,7 +229,7 @@ QStringList SortedPortNames(QStringList names);
 QString LineFailureText(const Port& port, const QString& otherwise);
 
 // What an operation does first: opens the port unless it is open. On failure
-// the port is left closed and the port's text is returned.
-std::optional<QString> OpenUnlessOpen(Port& port);
+// the port is left closed and the failure is the port's text.
+base::Failure FailureToOpen(Port& port);
 
 }  // namespace nodra::link

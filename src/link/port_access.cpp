@@ -1,5 +1,6 @@
 #include "link/port_access.h"
 
+#include "link/messages.h"
 #include "link/port.h"
 
 #include <QFileInfo>
@@ -68,10 +69,9 @@ QString OpenFailureText(QSerialPort::SerialPortError error, const QString& portN
         return kPortMissing;
     if (access.readWrite)
         return kPortBusy;
-    QString text = QStringLiteral("Нет доступа к порту %1").arg(portName);
+    QString text = kNoPortAccess.arg(portName);
     if (!access.group.isEmpty())
-        text += QStringLiteral(": пользователь должен входить в группу %1, которой принадлежит устройство")
-                    .arg(access.group);
+        text += kJoinPortGroup.arg(access.group);
     return text;
 }
 

@@ -8,10 +8,10 @@
 #include <QThread>
 
 #ifdef Q_OS_LINUX
+#include <ctime>
 #include <linux/serial.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <ctime>
 #endif
 
 namespace nodra::link {
@@ -22,9 +22,9 @@ bool RequestLowLatency(qintptr handle)
     serial_struct serial {};
     if (handle < 0 || ::ioctl(int(handle), TIOCGSERIAL, &serial) != 0)
         return false;
-    if (serial.flags & ASYNC_LOW_LATENCY)
+    if ((serial.flags & int(ASYNC_LOW_LATENCY)) != 0)
         return true;
-    serial.flags |= ASYNC_LOW_LATENCY;
+    serial.flags |= int(ASYNC_LOW_LATENCY);
     return ::ioctl(int(handle), TIOCSSERIAL, &serial) == 0;
 #else
     Q_UNUSED(handle);

@@ -1,7 +1,7 @@
 #include "link/transactions.h"
 
-#include "link/frame.h"
 #include "base/hex.h"
+#include "link/frame.h"
 
 namespace nodra::link {
 

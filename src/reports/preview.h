@@ -7,9 +7,9 @@
 // the view instead, and the function returns false.
 
 #include "codes/code_table.h"
-#include "config/settings_comparison.h"
 #include "config/form_state.h"
 #include "config/image.h"
+#include "config/settings_comparison.h"
 #include "journal/journal_list.h"
 #include "link/operation_view.h"
 #include "reports/print_table.h"

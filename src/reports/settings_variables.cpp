@@ -1,10 +1,10 @@
 #include "reports/settings_variables.h"
 
+#include "base/conversion_error.h"
 #include "clock/correction.h"
 #include "config/labels.h"
 #include "config/loop_extended.h"
 #include "link/connection.h"
-#include "base/conversion_error.h"
 
 namespace nodra::reports {
 

@@ -2,6 +2,7 @@
 
 #include "codes/code_table.h"
 #include "codes/codes_file.h"
+#include "codes/messages.h"
 #include "config/settings_file.h"
 #include "gprs/communicator_link.h"
 #include "gprs/gprs_sequences.h"
@@ -210,7 +211,7 @@ config::SafeWriteResult WriteCodes(Session& session, link::OperationView& view, 
     using base::Outcome;
     // A cell that is not hex would reach the panel as it stands.
     if (const auto error = codes::NotHexCode(codes.cells)) {
-        view.showMessage(MessageKind::Error, codes::kCodesWriteFailed, error->message());
+        view.showMessage(MessageKind::Error, codes::kWriteFailed, error->message());
         return {Outcome::Refused};
     }
     config::ConfigImage toWrite = session.image();
@@ -218,7 +219,7 @@ config::SafeWriteResult WriteCodes(Session& session, link::OperationView& view, 
     config::SafeWriteRequest request = Request(session, toWrite, shown);
     request.codesOnly = true;
     request.writeCaption = codes::kCodesWriteCaption;
-    request.doneHeadline = codes::kCodesWritten;
+    request.doneHeadline = codes::kWritten;
     config::SafeWriteResult result = config::SafeWrite(session.link(), view, request);
     if (result.outcome != Outcome::Refused && result.outcome != Outcome::NotStarted)
         session.image().setBlock(config::block::kCodes, toWrite.block(config::block::kCodes));

@@ -67,7 +67,7 @@ inline const QString kCompareFailed = QStringLiteral("Не удалось сра
 using ComparisonResult = base::Result<QList<config::SettingDifference>>;
 ComparisonResult ComparePanel(Session& session, link::OperationView& view, const config::FormState& form);
 
-inline const QString kVerifyFailed = QStringLiteral("Установки в приборе отличаются от записанных");
+inline const QString& kVerifyFailed = config::kReadBackDiffers;
 
 // After write-all: the panel read back at the address and speed the link
 // has moved to, once it answers there again (a restarting panel is given a

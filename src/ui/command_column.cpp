@@ -7,9 +7,9 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QGridLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QKeySequence>
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>

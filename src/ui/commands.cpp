@@ -107,6 +107,11 @@ void Commands::openSettings(const QString& path)
         pages_.load(form);
 }
 
+void Commands::openCodes(const QString& path)
+{
+    changeForm([&](config::FormState& form) { session::OpenCodes(session_, path, view_, form); });
+}
+
 void Commands::saveSettings(const QString& chosen)
 {
     session::SaveSettings(session_, chosen, view_, pages_.form());
@@ -137,9 +142,7 @@ void Commands::bindCodes()
                 const config::FormState form = pages_.form();
                 session::WriteCodes(session_, view_, form.codes, form);
             });
-    connect(codes, &CodesTab::openCodesRequested, this, [this](const QString& path) {
-        changeForm([&](config::FormState& form) { session::OpenCodes(session_, path, view_, form); });
-    });
+    connect(codes, &CodesTab::openCodesRequested, this, &Commands::openCodes);
     connect(codes, &CodesTab::saveCodesRequested, this,
             [this](const QString& chosen) { session::SaveCodes(session_, chosen, view_, pages_.form().codes); });
 }

@@ -29,6 +29,8 @@ public:
     void restorePrevious();
     void compareWithPanel();
     void openSettings(const QString& path);
+    // "Открыть" of the "Коды" tab.
+    void openCodes(const QString& path);
     void saveSettings(const QString& chosen);
     void printSettings();
 

@@ -1,5 +1,6 @@
 #include "ui/configurator.h"
 
+#include "codes/codes_file.h"
 #include "config/field_rules.h"
 #include "link/connection.h"
 #include "ui/command_column.h"
@@ -7,6 +8,7 @@
 #include "ui/field_binding.h"
 #include "ui/installer_settings.h"
 #include "ui/network_port_window.h"
+#include "ui/tabs/codes_tab.h"
 #include "ui/tabs/gprs_tab.h"
 #include "ui/tabs/parameters_tab.h"
 #include "ui/test_window.h"
@@ -14,9 +16,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QMenu>
+#include <QTabWidget>
+#include <QTimer>
 
 namespace nodra::ui {
 
@@ -53,6 +57,18 @@ Configurator::~Configurator()
     // otherwise take its text as a port choice on a window half gone.
     if (window_)
         window_->commandColumn()->ComboBox1->lineEdit()->disconnect(this);
+}
+
+void Configurator::openWhenRunning(const QString& path)
+{
+    QTimer::singleShot(0, this, [this, path] {
+        if (path.endsWith(codes::kCodesExtension, Qt::CaseInsensitive)) {
+            window_->pages()->setCurrentWidget(pages_->codes);
+            commands_->openCodes(path);
+        } else {
+            commands_->openSettings(path);
+        }
+    });
 }
 
 void Configurator::showPorts()

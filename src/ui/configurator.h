@@ -42,6 +42,11 @@ public:
     session::Session& session() { return session_; }
     Commands& commands() { return *commands_; }
 
+    // A file named on the command line, as soon as the event loop runs: a
+    // codes file (.cd2) as the "Коды" tab's "Открыть" opens it, with that tab
+    // in front; anything else as the settings file "Открыть" opens.
+    void openWhenRunning(const QString& path);
+
 private:
     void bindConnection();
     void showPorts();

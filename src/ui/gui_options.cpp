@@ -9,22 +9,21 @@ using base::HelpSection;
 
 namespace {
 
-struct Option {
-    const char* name;
-    const char* value;  // empty: the option takes none
-    const char* meaning;
-    QString (*apply)(GuiOptions&, const QString&);  // what is wrong with the value; empty when nothing
-};
+QString Flag(bool GuiOptions::*member, GuiOptions& options)
+{
+    options.*member = true;
+    return QString();
+}
 
-const Option kOptions[] = {
-    {"--port", "NAME", "the serial port to select (a device path such as /dev/ttyUSB0, or a simulated panel's "
-                       "terminal; added to the list when the system does not list it), or a panel behind a serial "
-                       "device server: tcp://HOST:PORT or rfc2217://HOST:PORT",
+const base::Option<GuiOptions> kOptions[] = {
+    {"port", "NAME", "the serial port to select (a device path such as /dev/ttyUSB0, or a simulated panel's "
+                     "terminal; added to the list when the system does not list it), or a panel behind a serial "
+                     "device server: tcp://HOST:PORT or rfc2217://HOST:PORT",
      [](GuiOptions& o, const QString& v) {
          o.port = v;
          return QString();
      }},
-    {"--baud", "N", "the line speed to select: 9600, 19200, 38400, 56000, 57600, 115200 or 256000",
+    {"baud", "N", "the line speed to select: 9600, 19200, 38400, 56000, 57600, 115200 or 256000",
      [](GuiOptions& o, const QString& v) {
          bool ok = false;
          const qint32 baud = v.toInt(&ok);
@@ -33,15 +32,15 @@ const Option kOptions[] = {
          o.baud = baud;
          return QString();
      }},
-    {"--address", "DDD", "the panel's address to select, decimal 000 to 254",
+    {"address", "DDD", "the panel's address to select, decimal 000 to 254",
      [](GuiOptions& o, const QString& v) {
          if (!link::DeviceAddressFromField(v))
              return QStringLiteral("адрес %1: нужно число от 000 до 254").arg(v);
          o.address = v;
          return QString();
      }},
-    {"--net-timeout", "MS", "on a network port (tcp://HOST:PORT, rfc2217://HOST:PORT), how long a reply is awaited "
-                            "beyond the line's own time, in milliseconds; the window's own setting otherwise",
+    {"net-timeout", "MS", "on a network port (tcp://HOST:PORT, rfc2217://HOST:PORT), how long a reply is awaited "
+                          "beyond the line's own time, in milliseconds; the window's own setting otherwise",
      [](GuiOptions& o, const QString& v) {
          bool ok = false;
          const int ms = v.toInt(&ok);
@@ -53,71 +52,43 @@ const Option kOptions[] = {
          o.netTimeoutMs = ms;
          return QString();
      }},
-    {"--data-dir", "DIR", "the folder for the program's own data: the copies of the panel's settings kept before "
-                          "each write (DIR/backups); ~/.local/share/nodra-configurator otherwise, shared with "
-                          "nodra-cli",
+    {"data-dir", "DIR", "the folder for the program's own data: the copies of the panel's settings kept before "
+                        "each write (DIR/backups); ~/.local/share/nodra-configurator otherwise, shared with "
+                        "nodra-cli",
      [](GuiOptions& o, const QString& v) {
+         if (v.isEmpty())
+             return QStringLiteral("параметру --data-dir нужно значение");
          o.dataDir = v;
          return QString();
      }},
-    {"--screenshots", "DIR", "render the main window with each tab in front and every other window to PNG files in DIR, "
-                             "offscreen, then exit",
+    {"screenshots", "DIR", "render the main window with each tab in front and every other window to PNG files in DIR, "
+                           "offscreen, then exit",
      [](GuiOptions& o, const QString& v) {
+         if (v.isEmpty())
+             return QStringLiteral("параметру --screenshots нужно значение");
          o.screenshotsDir = v;
          return QString();
      }},
-    {"--help", "", "show this text", [](GuiOptions& o, const QString&) {
-         o.help = true;
-         return QString();
-     }},
-    {"--man", "", "show this text in the man page format (roff), as installed for man nodra-configurator",
-     [](GuiOptions& o, const QString&) {
-         o.man = true;
-         return QString();
-     }},
+    {"help h", "", "show this text", [](GuiOptions& o, const QString&) { return Flag(&GuiOptions::help, o); }},
+    {"version", "", "show the program's name and version",
+     [](GuiOptions& o, const QString&) { return Flag(&GuiOptions::version, o); }},
+    {"man", "", "show this text in the man page format (roff), as installed for man nodra-configurator",
+     [](GuiOptions& o, const QString&) { return Flag(&GuiOptions::man, o); }},
 };
-
-const Option* Find(const QString& name)
-{
-    for (const Option& option : kOptions)
-        if (name == QLatin1String(option.name))
-            return &option;
-    return nullptr;
-}
 
 }  // namespace
 
 GuiCommandLine ParseGuiCommandLine(const QStringList& arguments)
 {
     GuiCommandLine line;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& arg = arguments[i];
-        const qsizetype eq = arg.indexOf(u'=');
-        const QString name = eq > 0 ? arg.left(eq) : arg;
-        const Option* option = Find(name);
-        if (!option) {
-            line.problem = QStringLiteral("неизвестный параметр %1").arg(arg);
-            return line;
-        }
-        QString value;
-        if (*option->value) {
-            if (eq > 0) {
-                value = arg.mid(eq + 1);
-            } else if (i + 1 < arguments.size()) {
-                value = arguments[++i];
-            }
-            if (value.isEmpty()) {
-                line.problem = QStringLiteral("параметру %1 нужно значение").arg(name);
-                return line;
-            }
-        } else if (eq > 0) {
-            line.problem = QStringLiteral("параметр %1 не принимает значения").arg(name);
-            return line;
-        }
-        line.problem = option->apply(line.options, value);
-        if (!line.problem.isEmpty())
-            return line;
-    }
+    const QStringList files =
+        base::ApplyOptions<GuiOptions>(kOptions, arguments, line.options, line.problem, base::QtOptions::Accepted);
+    if (!line.problem.isEmpty())
+        return line;
+    if (files.size() > 1)
+        line.problem = QStringLiteral("можно открыть только один файл установок");
+    else if (!files.isEmpty())
+        line.options.settingsFile = files.first();
     return line;
 }
 
@@ -128,9 +99,9 @@ base::HelpPage GuiHelpPage()
                         QStringLiteral(NODRA_VERSION),
                         {}};
     page.section(QStringLiteral("SYNOPSIS"))
-        .literal(QStringLiteral("nodra-configurator [--port NAME] [--baud N] [--address DDD] [--net-timeout MS] [--data-dir DIR]"))
+        .literal(QStringLiteral("nodra-configurator [--port NAME] [--baud N] [--address DDD] [--net-timeout MS] [--data-dir DIR] [FILE.cn2]"))
         .literal(QStringLiteral("nodra-configurator --screenshots DIR"))
-        .literal(QStringLiteral("nodra-configurator --help | --man"));
+        .literal(QStringLiteral("nodra-configurator --help | --man | --version"));
     page.section(QStringLiteral("DESCRIPTION"))
         .paragraph(QStringLiteral(
             "The window through which an installer reads the settings of a Нодра-1/2 panel over its serial line, "
@@ -140,12 +111,15 @@ base::HelpPage GuiHelpPage()
             "Russian; the installer's manual (in Russian) opens from its help button."))
         .paragraph(QStringLiteral(
             "The serial ports are listed in the window; the user needs to be in the group that owns them "
-            "(dialout on Debian: sudo adduser $USER dialout, then log in again)."));
+            "(dialout on Debian: sudo adduser $USER dialout, then log in again)."))
+        .paragraph(QStringLiteral(
+            "A settings file named on the line (FILE.cn2, as the file manager passes it when one is opened) is "
+            "opened once the window is up, as \"Открыть\" opens it, with the same message."));
     HelpSection& options = page.section(QStringLiteral("OPTIONS"));
-    for (const Option& option : kOptions)
-        options.item(QLatin1String(option.name) + (*option.value ? QLatin1String(" ") : QLatin1String())
-                         + QLatin1String(option.value),
-                     QLatin1String(option.meaning));
+    base::DescribeOptions<GuiOptions>(options, kOptions);
+    base::DescribeQtOptions(options);
+    options.item(QStringLiteral("--"),
+                 QStringLiteral("ends the options: what follows is the settings file, even when it starts with a dash"));
     page.section(QStringLiteral("FILES"))
         .item(QStringLiteral("ZuvavIrudaz2.pdf"),
               QStringLiteral("The installer's manual, looked for in the current directory, then in the program's "

@@ -1,7 +1,8 @@
 #pragma once
 // The window program's command line. Each option is one row of the table in
-// gui_options.cpp.
+// gui_options.cpp; a settings file may follow.
 
+#include "base/command_line.h"
 #include "base/help_page.h"
 
 #include <QString>
@@ -17,7 +18,9 @@ struct GuiOptions {
     std::optional<int> netTimeoutMs;  // --net-timeout: the network allowance for this run
     QString dataDir;         // --data-dir: where the backups of the panel's settings are kept
     QString screenshotsDir;  // --screenshots: render every window into it and end
+    QString settingsFile;    // opened as "Открыть" opens it, once the window is up
     bool help = false;
+    bool version = false;
     bool man = false;  // --man: the help as a man page (roff)
 };
 

@@ -1,7 +1,7 @@
 #include "ui/loop_window.h"
 
-#include "ui/widgets/controls.h"
 #include "base/conversion_error.h"
+#include "ui/widgets/controls.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

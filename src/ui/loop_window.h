@@ -4,9 +4,9 @@
 // it accepts a state. It edits the configuration image directly through the
 // loop extended model; nothing reaches the panel until write-all.
 
+#include "base/conversion_error.h"
 #include "config/image.h"
 #include "config/loop_extended.h"
-#include "base/conversion_error.h"
 
 #include <QDialog>
 #include <QTimer>

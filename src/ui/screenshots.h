@@ -3,8 +3,8 @@
 // front and every other window, rendered offscreen to PNG files for the
 // manual and for review.
 
-#include <QString>
 #include <QPixmap>
+#include <QString>
 #include <QStringList>
 #include <functional>
 

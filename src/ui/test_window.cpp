@@ -1,9 +1,6 @@
 #include "ui/test_window.h"
 
-#include "link/frame.h"
-#include "link/busy_handle.h"
-#include "link/transactions.h"
-#include "ui/plain_message.h"
+#include "link/service_commands.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -75,17 +72,16 @@ TestWindow::TestWindow(link::PanelLink& link, link::OperationView& view, QWidget
     AdvGlowButton5 = MakeButton(QStringLiteral("Сброс Прибора"), QStringLiteral("AdvGlowButton5"), this);
     AdvGlowButton6 = MakeButton(QStringLiteral("Закрыть"), QStringLiteral("AdvGlowButton6"), this);
 
-    connect(AdvGlowButton1, &QPushButton::clicked, this, [this] {
-        readInto(Edit3, [this] { return link::ReadEeprom(link_, Edit1->text(), Edit2->text()); });
-    });
+    using link::MemoryArea;
+    connect(AdvGlowButton1, &QPushButton::clicked, this,
+            [this] { showRead(Edit3, link::ReadMemory(link_, view_, MemoryArea::Eeprom, Edit1->text(), Edit2->text())); });
     connect(AdvGlowButton2, &QPushButton::clicked, this,
-            [this] { exchange([this] { link::WriteEeprom(link_, Edit4->text(), Edit5->text()); }); });
-    connect(AdvGlowButton3, &QPushButton::clicked, this, [this] {
-        readInto(Edit8, [this] { return link::ReadRam(link_, Edit6->text(), Edit7->text(), link::kRamBlockLimit); });
-    });
+            [this] { link::WriteMemory(link_, view_, MemoryArea::Eeprom, Edit4->text(), Edit5->text()); });
+    connect(AdvGlowButton3, &QPushButton::clicked, this,
+            [this] { showRead(Edit8, link::ReadMemory(link_, view_, MemoryArea::Ram, Edit6->text(), Edit7->text())); });
     connect(AdvGlowButton4, &QPushButton::clicked, this,
-            [this] { exchange([this] { link::WriteRam(link_, Edit9->text(), Edit10->text()); }); });
-    connect(AdvGlowButton5, &QPushButton::clicked, this, [this] { exchange([this] { link::RestartPanel(link_); }); });
+            [this] { link::WriteMemory(link_, view_, MemoryArea::Ram, Edit9->text(), Edit10->text()); });
+    connect(AdvGlowButton5, &QPushButton::clicked, this, [this] { link::RestartFromService(link_, view_); });
     connect(AdvGlowButton6, &QPushButton::clicked, this, &QWidget::close);
 
     auto* bottom = new QHBoxLayout;
@@ -129,28 +125,11 @@ QGroupBox* TestWindow::makeGroup(const QString& title, QLineEdit** fields, QPush
     return group;
 }
 
-void TestWindow::exchange(const std::function<void()>& transaction)
+void TestWindow::showRead(QLineEdit* target, const base::Result<QString>& read)
 {
-    const link::RunningOperation running(link_, view_);
-    if (!running)
-        return;
-    link::Port& port = link_.port();
-    try {
-        port.open();
-        transaction();
-        port.close();
-    } catch (const link::PortError& error) {
-        port.close();
-        ShowPlainMessage(this, error.message());
-    }
-}
-
-void TestWindow::readInto(QLineEdit* target, const std::function<QString()>& read)
-{
-    exchange([&] {
-        const QString reply = read();
-        target->setText(reply == link::kFailed ? QString() : link::ReplyPayload(reply));
-    });
+    // Another operation holding the line leaves the field as it was.
+    if (read.outcome != base::Outcome::NotStarted)
+        target->setText(read.succeeded() ? read.data : QString());
 }
 
 }  // namespace nodra::ui

@@ -1,14 +1,14 @@
 #pragma once
 // The hidden service window "Test": reads and writes raw bytes of the
 // panel's parameter memory (EEPROM) and working memory (RAM) at an address
-// typed by hand, and restarts the panel. Each button opens the port, makes
-// its one exchange and closes the port; the fields go into the frames as typed.
+// typed by hand, and restarts the panel. Each button runs its exchange in
+// core (link/service_commands.h) and shows what it returns.
 
+#include "base/outcome.h"
 #include "link/operation_view.h"
 #include "link/panel_link.h"
 
 #include <QWidget>
-#include <functional>
 
 class QGroupBox;
 class QLineEdit;
@@ -48,10 +48,8 @@ public:
 
 private:
     QGroupBox* makeGroup(const QString& title, QLineEdit** fields, QPushButton** read, QPushButton** write);
-    // Opens the port, runs the exchange, closes the port. A port that
-    // cannot be used is told in a plain message box with its own text.
-    void exchange(const std::function<void()>& transaction);
-    void readInto(QLineEdit* target, const std::function<QString()>& read);
+    // The data read, or an empty field when the read failed.
+    void showRead(QLineEdit* target, const base::Result<QString>& read);
 
     link::PanelLink& link_;
     link::OperationView& view_;

@@ -2,10 +2,10 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <algorithm>
-#include <memory>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
+#include <memory>
 
 namespace nodra::ui {
 

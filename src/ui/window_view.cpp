@@ -9,9 +9,9 @@
 #include "ui/tabs/parameters_tab.h"
 
 #include <QComboBox>
-#include <QTabWidget>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTabWidget>
 
 namespace nodra::ui {
 

@@ -1,8 +1,8 @@
 // The event code table: factory codes, grid <-> codes text, the cell rules
 // and the two buttons.
 
-#include "config/code_buttons.h"
 #include "codes/code_table.h"
+#include "config/code_buttons.h"
 #include "config/codec.h"
 #include "config/defaults.h"
 #include "config/field_rules.h"

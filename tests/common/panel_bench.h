@@ -3,8 +3,8 @@
 // tests run against. The port starts closed, as between operations.
 
 #include "link/panel_link.h"
-#include "session/session.h"
 #include "recording_view.h"
+#include "session/session.h"
 #include "sim/sim_port.h"
 
 namespace nodra::test {

@@ -153,5 +153,5 @@ void CodecErrorsTest::longValueIsCutInTheMessage()
 }
 
 NODRA_TEST(CodecErrorsTest)
-#include "codec_errors_test.moc"
 #include "base/conversion_error.h"
+#include "codec_errors_test.moc"

@@ -1,11 +1,11 @@
 // The factory image and the state of a window that has just started.
 
-#include "codes/code_table.h"
-#include "config/codec.h"
 #include "base/conversion_error.h"
 #include "base/hex.h"
-#include "config/defaults.h"
 #include "base/win1251.h"
+#include "codes/code_table.h"
+#include "config/codec.h"
+#include "config/defaults.h"
 #include "test_registry.h"
 
 #include <QTest>

@@ -12,10 +12,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <algorithm>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 using namespace nodra::config;
 using namespace nodra::test;

@@ -1,13 +1,16 @@
 // nodra-cli with settings files: the file saved right after start-up, a file
 // opened and saved again, a file shown in words, and the files it refuses.
 
-#include "sim_process.h"
 #include "file_bytes.h"
+#include "sim_process.h"
 #include "test_registry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,6 +48,7 @@ private Q_SLOTS:
     void diff();
     void controlCharactersReachNoTerminal();
     void pipesAreRefusedAtOnce();
+    void jsonShowAndDiff();
 
 private:
     QString path(const QString& name) const { return dir_->filePath(name); }
@@ -134,7 +138,8 @@ void ConfigCliTest::refusedInputWritesNothing()
                                        QStringList{u"write"_qs, path("in.cn2")}}) {
         const CliResult result = RunCli(command);
         QCOMPARE(result.exitCode, 2);
-        QVERIFY2(result.err == message + u'\n', qPrintable(command[0] + u": "_qs + result.err));
+        // Named by the file it is about.
+        QCOMPARE(result.err, u"nodra-cli: "_qs + path("in.cn2") + u": "_qs + message + u'\n');
         QCOMPARE(result.out, QString());
     }
     QVERIFY(!QFile::exists(path("out.cn2")));
@@ -276,21 +281,71 @@ void ConfigCliTest::pipesAreRefusedAtOnce()
 {
     const QString pipe = path("pipe.cn2");
     QVERIFY(mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
-    const QString notAFile = pipe + u": это не файл, а канал или устройство\n"_qs;
+    const QString notAFile = u"это не файл, а канал или устройство"_qs;
 
     const CliResult shown = RunCli({u"show"_qs, pipe});
     QCOMPARE(shown.exitCode, 2);
-    QCOMPARE(shown.err, u"Файл имеет неверный формат или поврежден\n"_qs + notAFile);
+    QCOMPARE(shown.err, u"nodra-cli: "_qs + pipe + u": Файл имеет неверный формат или поврежден\n"_qs + pipe + u": "_qs
+                            + notAFile + u'\n');
 
     const CliResult saved = RunCli({u"defaults"_qs, u"--out"_qs, pipe});
     QCOMPARE(saved.exitCode, 1);
-    QCOMPARE(saved.err, u"Не удалось сохранить установки\n"_qs + notAFile);
+    QCOMPARE(saved.err, u"nodra-cli: "_qs + pipe + u": Не удалось сохранить установки\n"_qs + pipe + u": "_qs
+                            + notAFile + u'\n');
 
     // Asked before the panel is: no port is looked for.
     const CliResult read = RunCli({u"read"_qs, u"--out"_qs, pipe, u"--port"_qs, u"/dev/nodra-no-such-port"_qs});
     QCOMPARE(read.exitCode, 2);
-    QCOMPARE(read.err, u"Не удалось создать файл "_qs + notAFile);
+    QCOMPARE(read.err, u"nodra-cli: "_qs + pipe + u": Не удалось создать файл: "_qs + notAFile + u'\n');
     QVERIFY(QFileInfo(pipe).isFile() == false);
+}
+
+// --json: show and diff as one JSON object each, parsed back as a script
+// would; the exit statuses are those of the text.
+void ConfigCliTest::jsonShowAndDiff()
+{
+    QVERIFY(QFile::copy(kGolden, path("start.cn2")));
+    const QByteArray changed = goldenWith({{42, "03"}, {34, "1111" + ReadFileBytes(kGolden).split('\n')[33].mid(4, 316)}});
+    QVERIFY(WriteFileBytes(path("site.cn2"), changed));
+
+    const CliResult text = RunCli({u"show"_qs, path("start.cn2")});
+    const CliResult shown = RunCli({u"show"_qs, path("start.cn2"), u"--json"_qs});
+    QCOMPARE(shown.exitCode, 0);
+    QJsonParseError error{};
+    const QJsonObject show = QJsonDocument::fromJson(shown.out.toUtf8(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(show[u"file"_qs].toString(), path("start.cn2"));
+    const QJsonArray settings = show[u"settings"_qs].toArray();
+    QStringList tabs;
+    for (const QJsonValue& setting : settings) {
+        const QJsonObject line = setting.toObject();
+        QVERIFY(line[u"value"_qs].isString());
+        QVERIFY(!line[u"captions"_qs].toArray().isEmpty());
+        if (!tabs.contains(line[u"tab"_qs].toString()))
+            tabs << line[u"tab"_qs].toString();
+    }
+    // The text prints each tab's name once, then a line per setting.
+    QCOMPARE(settings.size() + tabs.size(), text.out.count(u'\n'));
+    QCOMPARE(tabs.first(), u"Шлейфы"_qs);
+
+    const CliResult differs = RunCli({u"diff"_qs, path("site.cn2"), u"--defaults"_qs, u"--json"_qs});
+    QCOMPARE(differs.exitCode, 1);
+    const QJsonObject diff = QJsonDocument::fromJson(differs.out.toUtf8()).object();
+    QCOMPARE(diff[u"left"_qs].toString(), path("site.cn2"));
+    QCOMPARE(diff[u"right"_qs].toString(), u"заводские"_qs);
+    const QJsonArray expected{
+        QJsonObject{{u"tab"_qs, u"Шлейфы"_qs}, {u"caption"_qs, u"ШС 1, Тип"_qs},
+                    {u"left"_qs, u"Охранный тип"_qs}, {u"right"_qs, u"Пожарный тип"_qs}},
+        QJsonObject{{u"tab"_qs, u"Коды"_qs}, {u"caption"_qs, u"Вход в меню пользователя 1"_qs},
+                    {u"left"_qs, u"1111"_qs}, {u"right"_qs, u"1627"_qs}}};
+    QCOMPARE(diff[u"differences"_qs].toArray(), expected);
+
+    const CliResult same = RunCli({u"diff"_qs, path("start.cn2"), u"--defaults"_qs, u"--json"_qs});
+    QCOMPARE(same.exitCode, 0);
+    QCOMPARE(QJsonDocument::fromJson(same.out.toUtf8()).object()[u"differences"_qs].toArray(), QJsonArray());
+
+    // A command without a JSON form refuses the flag.
+    QCOMPARE(RunCli({u"resave"_qs, path("start.cn2"), u"--out"_qs, path("again.cn2"), u"--json"_qs}).exitCode, 2);
 }
 
 NODRA_TEST(ConfigCliTest)

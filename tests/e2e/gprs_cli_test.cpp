@@ -113,7 +113,8 @@ void GprsCliTest::outdatedFirmwareIsReported()
     QVERIFY(read.err.endsWith(u"Прочитано успешно.\nСохранено успешно.\n"_qs));
 }
 
-// Ctrl+C ends a write before its next try with its own message and status 1.
+// Ctrl+C ends a write before its next try with its own message, then the
+// shell's status for Ctrl+C.
 void GprsCliTest::interruptStopsAWrite()
 {
     QTemporaryDir dir;
@@ -124,9 +125,9 @@ void GprsCliTest::interruptStopsAWrite()
     QCOMPARE(::kill(pid_t(cli.processId()), SIGINT), 0);
     QVERIFY(cli.waitForFinished(10000));
     QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(cli.exitCode(), 1);
+    QCOMPARE(cli.exitCode(), 130);
     const QString shown = QString::fromUtf8(err + cli.readAllStandardError());
-    QVERIFY2(shown.endsWith(gprs::kWriteStopped + u"\n"_qs), qPrintable(shown));
+    QVERIFY2(shown.endsWith(gprs::kWriteStopped + u"\nnodra-cli: прервано (Ctrl+C)\n"_qs), qPrintable(shown));
 }
 
 // The adapter gone under an exchange (here the line's other end): the

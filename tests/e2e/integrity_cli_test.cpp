@@ -112,7 +112,8 @@ void IntegrityCliTest::shiftingSettingsFileIsRefused()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
     QVERIFY(WriteFileBytes(path("shifting.cn2"), bytes));
-    const QString expected = u"Файл имеет неверный формат или поврежден\n"_qs + message + u"\n"_qs;
+    const QString expected = u"nodra-cli: "_qs + path("shifting.cn2") + u": Файл имеет неверный формат или поврежден\n"_qs
+        + message + u"\n"_qs;
 
     const CliResult resave = RunCli({u"resave"_qs, path("shifting.cn2"), u"--out"_qs, path("out.cn2")});
     QCOMPARE(resave.exitCode, 2);

@@ -132,7 +132,7 @@ void NetworkCliTest::simulatorServesTcp()
     SimProcess at57600({u"--tcp"_qs, u"0"_qs, u"--baud"_qs, u"57600"_qs, u"--address"_qs, u"2"_qs});
     const CliResult found = RunCli({u"search"_qs, u"--port"_qs, at57600.terminal(), u"--baud"_qs, u"57600"_qs});
     QVERIFY2(found.exitCode == 0, qPrintable(found.err));
-    QCOMPARE(found.out, u"Адрес прибора: 002, Скорость: 57600  \n"_qs);
+    QCOMPARE(found.out, u"Адрес прибора: 002, Скорость: 57600\n"_qs);
     QVERIFY2(!found.err.contains(u"| 9600"_qs), qPrintable(found.err));
 }
 
@@ -147,7 +147,7 @@ void NetworkCliTest::searchSetsTheSpeedThroughTheProtocol()
     QVERIFY2(server.ready(), qPrintable(server.errors()));
     const CliResult found = RunCli({u"search"_qs, u"--port"_qs, server.rfc2217()});
     QVERIFY2(found.exitCode == 0, qPrintable(found.err));
-    QCOMPARE(found.out, u"Адрес прибора: 001, Скорость: 57600  \n"_qs);
+    QCOMPARE(found.out, u"Адрес прибора: 001, Скорость: 57600\n"_qs);
     QVERIFY2(found.err.contains(u"| сеть "_qs), qPrintable(found.err));
 }
 

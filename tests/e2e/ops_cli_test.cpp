@@ -4,6 +4,8 @@
 #include "test_registry.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,12 +95,19 @@ void OpsCliTest::searchFindsThePanel()
     SimProcess sim({u"--address"_qs, u"2"_qs, u"--baud"_qs, u"38400"_qs});
     const CliResult found = RunCli({u"search"_qs, u"--port"_qs, sim.terminal()});
     QCOMPARE(found.exitCode, 0);
-    QCOMPARE(found.out, u"Адрес прибора: 002, Скорость: 38400  \n"_qs);
+    // The window's text, without the blanks its list pads the speed with.
+    QCOMPARE(found.out, u"Адрес прибора: 002, Скорость: 38400\n"_qs);
     QVERIFY(found.err.contains(u"Попытка доступа к адресу: 000 | 9600    0%\n"_qs));
     // What was found is what the next command uses.
     const CliResult read = RunCli({u"journal"_qs, u"--port"_qs, sim.terminal(), u"--address"_qs, u"002"_qs,
                                    u"--baud"_qs, u"38400"_qs});
     QCOMPARE(read.exitCode, 0);
+    // For a script: the same as numbers, without progress under --quiet.
+    const CliResult json = RunCli({u"search"_qs, u"--port"_qs, sim.terminal(), u"--json"_qs, u"--quiet"_qs});
+    QCOMPARE(json.exitCode, 0);
+    QCOMPARE(QJsonDocument::fromJson(json.out.toUtf8()).object(),
+             QJsonObject({{u"address"_qs, 2}, {u"baud"_qs, 38400}}));
+    QVERIFY2(!json.err.contains(u'%'), qPrintable(json.err));
 }
 
 // The port stays open through the search and its speed changes there, probe
@@ -112,10 +121,10 @@ void OpsCliTest::searchOnTheOpenPortAtEachSpeed_data()
     QTest::addColumn<int>("address");
     QTest::addColumn<int>("baud");
     QTest::addColumn<QString>("speedText");
-    QTest::newRow("000 at 19200, the second probe") << 0 << 19200 << u"19200  "_qs;
-    QTest::newRow("001 at 19200, after seven speeds") << 1 << 19200 << u"19200  "_qs;
-    QTest::newRow("001 at 256000, the 14th probe") << 1 << 256000 << u"256000 "_qs;
-    QTest::newRow("003 at 57600") << 3 << 57600 << u"57600  "_qs;
+    QTest::newRow("000 at 19200, the second probe") << 0 << 19200 << u"19200"_qs;
+    QTest::newRow("001 at 19200, after seven speeds") << 1 << 19200 << u"19200"_qs;
+    QTest::newRow("001 at 256000, the 14th probe") << 1 << 256000 << u"256000"_qs;
+    QTest::newRow("003 at 57600") << 3 << 57600 << u"57600"_qs;
 }
 
 void OpsCliTest::searchOnTheOpenPortAtEachSpeed()
@@ -135,7 +144,7 @@ void OpsCliTest::searchOnTheOpenPortAtEachSpeed()
 }
 
 // Ctrl+C is the installer's "Отмена": the search ends at the next probe,
-// without a message, with status 1.
+// without the search's own message, with the shell's status for Ctrl+C.
 void OpsCliTest::interruptStopsASearch()
 {
     SimProcess sim({u"--address"_qs, u"200"_qs});
@@ -154,9 +163,10 @@ void OpsCliTest::interruptStopsASearch()
     QCOMPARE(::kill(pid_t(cli.processId()), SIGINT), 0);
     QVERIFY(cli.waitForFinished(10000));
     QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(cli.exitCode(), 1);
+    QCOMPARE(cli.exitCode(), 130);
     err += cli.readAllStandardError();
     QVERIFY(!err.contains("Не удалось определить прибор"));
+    QVERIFY2(err.endsWith("nodra-cli: прервано (Ctrl+C)\n"), err.constData());
     QCOMPARE(cli.readAllStandardOutput(), QByteArray());
 }
 

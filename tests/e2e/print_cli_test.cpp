@@ -112,7 +112,7 @@ void PrintCliTest::refusedOrUnwritableWritesNothing_data()
     QTest::newRow("no --pdf") << QStringList{u"print-settings"_qs, u"IN"_qs} << golden << 2
                               << u"nodra-cli: нужен параметр --pdf FILE.pdf"_qs;
     QTest::newRow("no settings file") << QStringList{u"print-settings"_qs, u"IN"_qs, u"--pdf"_qs, u"OUT"_qs}
-                                      << QByteArray() << 2 << u"Файл не найден"_qs;
+                                      << QByteArray() << 2 << u"nodra-cli: IN: Файл не найден"_qs;
     QTest::newRow("loop settings the loop window cannot load")
         << QStringList{u"print-settings"_qs, u"IN"_qs, u"--pdf"_qs, u"OUT"_qs} << shortCommon << 2
         << u"Файл имеет неверный формат или поврежден\nДлина блока 0190 — 3 байта, должна быть 29"_qs;
@@ -121,10 +121,10 @@ void PrintCliTest::refusedOrUnwritableWritesNothing_data()
                                         << u"Файл имеет неверный формат или поврежден"_qs;
     QTest::newRow("pdf in a missing folder")
         << QStringList{u"print-codes"_qs, u"IN"_qs, u"--pdf"_qs, u"missing/OUT"_qs} << kCodes << 1
-        << u"Не удалось записать файл missing/OUT: "_qs + qt_error_string(ENOENT);
+        << u"nodra-cli: missing/OUT: Не удалось записать файл: "_qs + qt_error_string(ENOENT);
     QTest::newRow("journal pdf in a missing folder: the panel is not asked")
         << QStringList{u"print-journal"_qs, u"--pdf"_qs, u"missing/OUT"_qs, u"--port"_qs, u"/dev/nodra-no-such-port"_qs}
-        << QByteArray() << 1 << u"Не удалось записать файл missing/OUT: "_qs + qt_error_string(ENOENT);
+        << QByteArray() << 1 << u"nodra-cli: missing/OUT: Не удалось записать файл: "_qs + qt_error_string(ENOENT);
     QTest::newRow("journal, no panel") << QStringList{u"print-journal"_qs, u"--pdf"_qs, u"OUT"_qs, u"--port"_qs,
                                                       u"/dev/nodra-no-such-port"_qs}
                                        << QByteArray() << 1 << u"Не удалось прочитать журнал\nПроверте порт подключения"_qs;
@@ -140,7 +140,7 @@ void PrintCliTest::refusedOrUnwritableWritesNothing()
         QVERIFY(WriteFileBytes(path("in"), input));
     for (QString& argument : arguments)
         argument.replace(u"IN"_qs, path("in")).replace(u"OUT"_qs, path("out.pdf"));
-    message.replace(u"OUT"_qs, path("out.pdf"));
+    message.replace(u"IN"_qs, path("in")).replace(u"OUT"_qs, path("out.pdf"));
     const CliResult result = RunCli(arguments, NoDisplay());
     QCOMPARE(result.exitCode, exitCode);
     QVERIFY2(result.err.endsWith(message + u'\n'), qPrintable(result.err));

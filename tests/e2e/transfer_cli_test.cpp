@@ -208,11 +208,11 @@ void TransferCliTest::failures_data()
     QTest::newRow("read without --out") << QStringList{u"read"_qs} << 2 << u"--out FILE.cn2\n"_qs;
     QTest::newRow("read into a folder that does not exist")
         << QStringList{u"read"_qs, u"--out"_qs, u"/nonexistent-folder/p.cn2"_qs} << 2
-        << u"Не удалось создать файл /nonexistent-folder/p.cn2: "_qs + qt_error_string(ENOENT) + u'\n';
+        << u"nodra-cli: /nonexistent-folder/p.cn2: Не удалось создать файл: "_qs + qt_error_string(ENOENT) + u'\n';
     QTest::newRow("write of a file that is not there") << QStringList{u"write"_qs, u"missing.cn2"_qs} << 2
-                                                        << u"Файл не найден\n"_qs;
+                                                        << u"missing.cn2: Файл не найден\n"_qs;
     QTest::newRow("codes-write of a file that is not there")
-        << QStringList{u"codes-write"_qs, u"missing.cd2"_qs} << 2 << u"Не удалось открыть файл\n"_qs;
+        << QStringList{u"codes-write"_qs, u"missing.cd2"_qs} << 2 << u"missing.cd2: Не удалось открыть файл\n"_qs;
     QTest::newRow("read from a panel that does not answer")
         << QStringList{u"read"_qs, u"--out"_qs, u"p.cn2"_qs, u"--address"_qs, u"005"_qs} << 1
         << u"Не удалось прочитать установки\nПроверте порт подключения\n"_qs;

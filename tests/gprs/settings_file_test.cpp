@@ -2,8 +2,8 @@
 // save keeps of a file made elsewhere.
 
 #include "base/win1251.h"
-#include "gprs/settings_file.h"
 #include "file_bytes.h"
+#include "gprs/settings_file.h"
 #include "gprs_fixture.h"
 #include "recording_view.h"
 #include "test_registry.h"

@@ -19,6 +19,8 @@ class ServiceCommandsTest : public QObject {
 private Q_SLOTS:
     void outcome_data();
     void outcome();
+    void rawMemory_data();
+    void rawMemory();
 };
 
 // Each button sends its command up to three times and reports its own
@@ -77,6 +79,60 @@ void ServiceCommandsTest::outcome()
     QCOMPARE(int(bench.view.messages[0].kind), kind);
     QCOMPARE(bench.view.messages[0].headline, headline);
     QCOMPARE(bench.view.messages[0].message, message);
+}
+
+using Raw = std::function<base::Result<QString>(PanelLink&, OperationView&)>;
+Q_DECLARE_METATYPE(Raw)
+
+// The Test window's and nodra-cli's raw exchanges: one frame each, the data
+// read on success, "ERR" and nothing shown when the panel does not answer,
+// the port's own text in a plain message when the port cannot be used; the
+// port is closed after each.
+void ServiceCommandsTest::rawMemory_data()
+{
+    QTest::addColumn<Raw>("raw");
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<base::Outcome>("result");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QStringList>("plain");
+    using O = base::Outcome;
+    const Setup none = [](test::PanelBench& b) {
+        b.panel.memory().writeHex(sim::Area::Eeprom, 0x0062, QStringLiteral("0A0B0C0D"));
+        b.panel.memory().writeHex(sim::Area::Ram, 0x0300, QStringLiteral("0405"));
+    };
+    const Setup silent = [](test::PanelBench& b) { b.panel.faults().noAnswer = true; };
+    const Setup missing = [](test::PanelBench& b) { b.port.setPresent(false); };
+    const Raw eepromRead = [](PanelLink& l, OperationView& v) { return ReadMemory(l, v, MemoryArea::Eeprom, u"04"_qs, u"0062"_qs); };
+    const Raw ramRead = [](PanelLink& l, OperationView& v) { return ReadMemory(l, v, MemoryArea::Ram, u"02"_qs, u"0300"_qs); };
+    const Raw eepromWrite = [](PanelLink& l, OperationView& v) { return WriteMemory(l, v, MemoryArea::Eeprom, u"0110"_qs, u"4142"_qs); };
+    const Raw ramWrite = [](PanelLink& l, OperationView& v) { return WriteMemory(l, v, MemoryArea::Ram, u"0300"_qs, u"0405"_qs); };
+    const Raw restart = [](PanelLink& l, OperationView& v) { return RestartFromService(l, v); };
+    QTest::newRow("EEPROM read") << eepromRead << none << O::Succeeded << u"0A0B0C0D"_qs << QStringList();
+    QTest::newRow("RAM read") << ramRead << none << O::Succeeded << u"0405"_qs << QStringList();
+    QTest::newRow("EEPROM write") << eepromWrite << none << O::Succeeded << QString() << QStringList();
+    QTest::newRow("RAM write") << ramWrite << none << O::Succeeded << QString() << QStringList();
+    QTest::newRow("restart") << restart << none << O::Succeeded << QString() << QStringList();
+    QTest::newRow("read, no panel") << eepromRead << silent << O::Failed << u"ERR"_qs << QStringList();
+    QTest::newRow("write, no panel") << ramWrite << silent << O::Failed << u"ERR"_qs << QStringList();
+    QTest::newRow("read, port missing") << ramRead << missing << O::Failed << QString() << QStringList{kPortMissing};
+    QTest::newRow("restart, port missing") << restart << missing << O::Failed << QString() << QStringList{kPortMissing};
+}
+
+void ServiceCommandsTest::rawMemory()
+{
+    QFETCH(Raw, raw);
+    QFETCH(Setup, setup);
+    QFETCH(base::Outcome, result);
+    QFETCH(QString, data);
+    QFETCH(QStringList, plain);
+    test::PanelBench bench;
+    setup(bench);
+    const base::Result<QString> done = raw(bench.link, bench.view);
+    QCOMPARE(done.outcome, result);
+    QCOMPARE(done.data, data);
+    QCOMPARE(bench.view.plainMessages, plain);
+    QVERIFY(bench.view.messages.isEmpty());
+    QVERIFY(!bench.port.isOpen());
 }
 
 NODRA_TEST(ServiceCommandsTest)

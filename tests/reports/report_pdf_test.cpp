@@ -3,10 +3,10 @@
 // with their header row, and every text inside its cell.
 
 #include "config/settings_comparison.h"
+#include "pdf_text.h"
 #include "reports/render.h"
 #include "reports/settings_report.h"
 #include "reports/table_reports.h"
-#include "pdf_text.h"
 #include "reports_fixture.h"
 #include "test_registry.h"
 

@@ -1,6 +1,6 @@
 #include "test_registry.h"
-#include "ui_fixture.h"
 #include "ui/busy_window.h"
+#include "ui_fixture.h"
 
 #include <QProgressBar>
 #include <QPushButton>

@@ -6,8 +6,8 @@
 #include "ui/file_dialogs.h"
 #include "ui/tabs/codes_tab.h"
 #include "ui/tabs/event_code_grid.h"
-#include "ui_helpers.h"
 #include "ui_fixture.h"
+#include "ui_helpers.h"
 
 #include <QLineEdit>
 #include <QPushButton>

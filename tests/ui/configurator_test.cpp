@@ -3,6 +3,7 @@
 // commands held while an operation runs.
 
 #include "config/defaults.h"
+#include "config/settings_file.h"
 #include "file_bytes.h"
 #include "link/connection.h"
 #include "sim/panel_memory.h"
@@ -63,6 +64,7 @@ class ConfiguratorTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { test::ApplyProgramLook(); }
     void startsAsAfterStartUp();
+    void fileFromTheCommandLineOpensOnceRunning();
     void addressField_data();
     void addressField();
     void unusableAddressShowsTheOneInUse();
@@ -226,6 +228,26 @@ void ConfiguratorTest::writeAllMovesTheLink()
     QCOMPARE(bench.window().commandColumn()->ComboBox2->currentIndex(), 4);
     QCOMPARE(bench.panel.address(), 5);
     QCOMPARE(bench.panel.baud(), 57600);
+}
+
+// The file manager's "open" on a settings file: once the event loop runs, the
+// file is opened as "Открыть" opens it, message and all.
+void ConfiguratorTest::fileFromTheCommandLineOpensOnceRunning()
+{
+    test::WindowBench bench;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("site.cn2"));
+    config::FormState changed = bench.pages().form();
+    changed.parameters.panelAddress = QStringLiteral("005");
+    bench.pages().load(changed);
+    bench.configurator.commands().saveSettings(path);
+    bench.pages().load(bench.session.startForm());
+    bench.messages.seen.clear();
+
+    bench.configurator.openWhenRunning(path);
+    QVERIFY(bench.pages().form().parameters.panelAddress != QStringLiteral("005"));
+    QTRY_COMPARE(bench.messages.seen, QStringList{u"3||"_qs + config::kSettingsLoaded});
+    QCOMPARE(bench.pages().form().parameters.panelAddress, QStringLiteral("005"));
 }
 
 // Every block acknowledged but the restart unanswered: write-all and the

@@ -4,8 +4,8 @@
 #include "test_registry.h"
 #include "ui/file_dialogs.h"
 #include "ui/tabs/gprs_tab.h"
-#include "ui_helpers.h"
 #include "ui_fixture.h"
+#include "ui_helpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -8,8 +8,8 @@
 #include "ui/tabs/codes_tab.h"
 #include "ui/tabs/event_code_grid.h"
 #include "ui/tabs/journal_tab.h"
-#include "ui_helpers.h"
 #include "ui_fixture.h"
+#include "ui_helpers.h"
 
 #include <QHBoxLayout>
 #include <QMessageBox>

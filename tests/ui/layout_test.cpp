@@ -5,8 +5,8 @@
 
 #include "tabs_fixture.h"
 #include "test_registry.h"
-#include "ui_fixture.h"
 #include "ui/loop_window.h"
+#include "ui_fixture.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>

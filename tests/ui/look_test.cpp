@@ -1,12 +1,12 @@
 #include "panel_bench.h"
 #include "test_registry.h"
-#include "ui_fixture.h"
 #include "ui/about_window.h"
 #include "ui/busy_window.h"
 #include "ui/look.h"
 #include "ui/main_window.h"
 #include "ui/message_window.h"
 #include "ui/test_window.h"
+#include "ui_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include "config/defaults.h"
 #include "tabs_fixture.h"
 #include "test_registry.h"
-#include "ui_fixture.h"
 #include "ui/loop_window.h"
+#include "ui_fixture.h"
 #include "widget_script.h"
 
 #include <QApplication>

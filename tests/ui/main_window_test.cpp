@@ -1,15 +1,15 @@
 #include "file_bytes.h"
 #include "test_registry.h"
-#include "ui_fixture.h"
 #include "ui/busy_window.h"
 #include "ui/command_column.h"
 #include "ui/main_window.h"
 #include "ui/message_window.h"
 #include "ui/tab_sound.h"
+#include "ui_fixture.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>

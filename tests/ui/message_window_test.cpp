@@ -1,6 +1,6 @@
 #include "test_registry.h"
-#include "ui_fixture.h"
 #include "ui/message_window.h"
+#include "ui_fixture.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -7,8 +7,8 @@
 #include "ui/tabs/clock_group.h"
 #include "ui/tabs/parameters_tab.h"
 #include "ui/widgets/busy_spinner.h"
-#include "ui_helpers.h"
 #include "ui_fixture.h"
+#include "ui_helpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

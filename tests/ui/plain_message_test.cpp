@@ -1,7 +1,7 @@
 #include "link/port.h"
 #include "test_registry.h"
-#include "ui_fixture.h"
 #include "ui/plain_message.h"
+#include "ui_fixture.h"
 
 #include <QTest>
 #include <functional>

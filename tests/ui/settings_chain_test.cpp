@@ -4,11 +4,11 @@
 #include "config/settings_file.h"
 #include "file_bytes.h"
 #include "other_states.h"
-#include "tabs_fixture.h"
 #include "recording_view.h"
+#include "tabs_fixture.h"
 #include "test_registry.h"
-#include "ui_fixture.h"
 #include "ui/loop_window.h"
+#include "ui_fixture.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>

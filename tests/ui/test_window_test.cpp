@@ -1,8 +1,8 @@
 #include "link/frame.h"
 #include "panel_bench.h"
 #include "test_registry.h"
-#include "ui_fixture.h"
 #include "ui/test_window.h"
+#include "ui_fixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -109,8 +109,8 @@ void TestWindowTest::restart()
     QVERIFY(!window.isVisible());
 }
 
-// A port that does not exist: its own text in a plain message box, nothing
-// sent, the port left closed.
+// A port that does not exist: its own text in a plain message box (which the
+// exchange in core tells the view), nothing sent, the port left closed.
 void TestWindowTest::portErrorInPlainBox()
 {
     test::PanelBench bench;
@@ -119,12 +119,10 @@ void TestWindowTest::portErrorInPlainBox()
     window.show();
     window.Edit1->setText(QStringLiteral("04"));
     window.Edit2->setText(QStringLiteral("0062"));
-    QString text;
-    bool seen = false;
-    test::OnPlainMessage(&text, &seen);
+    window.Edit3->setText(QStringLiteral("0102"));
     QTest::mouseClick(window.AdvGlowButton1, Qt::LeftButton);
-    QVERIFY(seen);
-    QCOMPARE(text, link::kPortMissing);
+    QCOMPARE(bench.view.plainMessages, QStringList{link::kPortMissing});
+    QCOMPARE(window.Edit3->text(), QString());
     QCOMPARE(bench.frames(), 0);
     QVERIFY(!bench.port.isOpen());
 }

@@ -1,26 +1,30 @@
 #pragma once
 // nodra-cli: the configurator's operations without windows. Messages are the
 // program's own texts on standard error; results go to standard output.
-// Exit status: 0 success, 1 the operation failed, 2 bad usage or bad input file.
+// Exit status: 0 success, 1 the operation failed, 2 bad usage or bad input
+// file, 130 Ctrl+C stopped it.
 
 #include "app/cli/cli_view.h"
+#include "base/command_line.h"
 #include "base/outcome.h"
 #include "config/defaults.h"
 #include "config/settings_comparison.h"
-#include "link/panel_link.h"
 #include "link/named_port.h"
+#include "link/panel_link.h"
 #include "session/session.h"
 
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 #include <optional>
+#include <span>
 
 namespace nodra::cli {
 
-enum Exit { kSuccess = 0, kFailed = 1, kUsage = 2 };
+enum Exit { kSuccess = 0, kFailed = 1, kUsage = 2, kInterrupted = 130 };
 
-// Options may stand anywhere on the line, before or after the command.
+// Options may stand anywhere on the line, before or after the command; each
+// is one row of the table in options.cpp.
 struct Options {
     QString port;                       // --port NAME: first listed port when absent
     qint32 baud = 115200;               // --baud N
@@ -37,8 +41,11 @@ struct Options {
     bool acceptWarnings = false;        // --accept-warnings: write all the same despite the findings
     bool last = false;                  // --last: restore the newest backup
     QString dataDir;                    // --data-dir DIR: where the backups are kept
+    bool json = false;                  // --json: show, diff, search print JSON
+    bool quiet = false;                 // --quiet: no progress lines
     bool allowEmptyServers = false;     // --allow-empty-servers: gprs-write sends empty server entries
     bool help = false;                  // --help
+    bool version = false;               // --version
     bool man = false;                   // --man: the help as a man page (roff)
 };
 
@@ -61,8 +68,6 @@ public:
     // Sets the chosen port name and speed, for sequences that open the port
     // themselves; false (and why) when no port can be chosen.
     bool preparePort();
-    // Opens the port at the chosen name and speed; on failure tells why.
-    bool openPort();
 
     QTextStream& out() { return out_; }
     QTextStream& err() { return err_; }
@@ -104,6 +109,8 @@ struct CommandLine {
     QString problem;
 };
 CommandLine ParseCommandLine(const QStringList& arguments);
+// The rows, for the help page.
+std::span<const base::Option<Options>> OptionTable();
 
 // Commands of the panel link (ports, the raw memory window's operations).
 int RunPorts(Context& context);
@@ -120,6 +127,8 @@ void CancelOnInterrupt(Context& context);
 // once for each Ctrl+C since CatchInterrupt.
 void CatchInterrupt();
 bool TakeInterrupt();
+// Whether Ctrl+C came at all since CatchInterrupt.
+bool Interrupted();
 
 // Panel operations (search, journal, clock, service commands).
 int RunSearch(Context& context);
@@ -155,6 +164,10 @@ bool NeedOut(Context& context, const QString& extension);
 // False (and why) when the file cannot be created there; asked before the
 // panel is, so that nothing is read for a file that cannot be written.
 bool CanCreate(Context& context, const QString& path);
+// A file's error as a command line tells it: "nodra-cli: FILE: what", then
+// the system's reason when there is one (given as "FILE: why", the name
+// said once).
+QString FileProblem(const QString& path, const QString& what, const QString& reason = QString());
 // Opens a settings file in a window that has just started, into `form`
 // (the start form); the exit status (2) when it fails.
 std::optional<int> OpenInStartedWindow(Context& context, const QString& path, config::FormState& form);

@@ -28,7 +28,7 @@ void CliView::setBusyCaption(const QString& caption)
 void CliView::setProgress(double percent)
 {
     const int whole = qRound(percent);
-    if (!shown_ || whole == shownPercent_)
+    if (!shown_ || quiet_ || whole == shownPercent_)
         return;
     shownPercent_ = whole;
     const QString line = QStringLiteral("%1 %2%").arg(caption_).arg(whole);
@@ -54,13 +54,19 @@ void CliView::endProgressLine()
     lineOpen_ = false;
 }
 
-void CliView::showMessage(link::MessageKind, const QString& headline, const QString& message)
+void CliView::showMessage(link::MessageKind kind, const QString& headline, const QString& message)
 {
     endProgressLine();
     // A message may quote a file's or the panel's text.
-    for (const QString& line : {headline, message})
-        if (!line.isEmpty())
-            err_ << base::EscapeControls(line, base::LineBreaks::Kept) << Qt::endl;
+    QString prefix = kind == link::MessageKind::Error && !file_.isEmpty()
+        ? QStringLiteral("nodra-cli: %1: ").arg(base::EscapeControls(file_))
+        : QString();
+    for (const QString& line : {headline, message}) {
+        if (line.isEmpty())
+            continue;
+        err_ << prefix << base::EscapeControls(line, base::LineBreaks::Kept) << Qt::endl;
+        prefix.clear();
+    }
 }
 
 void CliView::showPlainMessage(const QString& text)

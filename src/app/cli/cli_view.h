@@ -12,6 +12,8 @@ namespace nodra::cli {
 class CliView final : public link::OperationView {
 public:
     explicit CliView(QTextStream& err);
+    // --quiet: the caption and percentage are not shown; messages are.
+    void setQuiet(bool quiet) { quiet_ = quiet; }
 
     void showBusy(const QString& caption) override;
     void setBusyCaption(const QString& caption) override;
@@ -37,6 +39,20 @@ public:
         answers_.push_back({key, given, hint});
     }
 
+    // While one lives, an error message is about this file and names it
+    // ("nodra-cli: site.cn2: Файл не найден").
+    class FileScope {
+    public:
+        FileScope(CliView& view, const QString& path) : view_(view), previous_(view.file_) { view.file_ = path; }
+        ~FileScope() { view_.file_ = previous_; }
+        FileScope(const FileScope&) = delete;
+        FileScope& operator=(const FileScope&) = delete;
+
+    private:
+        CliView& view_;
+        QString previous_;
+    };
+
 private:
     void endProgressLine();
 
@@ -44,9 +60,11 @@ private:
     // On a terminal the percentage is redrawn in place; into a file or a
     // pipe every step is a line of its own.
     bool terminal_ = false;
+    bool quiet_ = false;
     bool shown_ = false;
     bool lineOpen_ = false;
     QString caption_;
+    QString file_;  // the file an error is about, see FileScope
     int shownPercent_ = -1;
     QString goOnFlag_;
     bool goOn_ = false;

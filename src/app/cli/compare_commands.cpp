@@ -2,6 +2,7 @@
 // settings files, a file and the panel, a file and the factory defaults.
 
 #include "app/cli/cli.h"
+#include "app/cli/json_output.h"
 
 #include "base/printable.h"
 #include "config/settings_comparison.h"
@@ -42,9 +43,12 @@ std::variant<Side, int> FileSide(Context& context, const QString& path)
 int Print(Context& context, const QList<config::SettingDifference>& differences, const QString& first,
           const QString& second)
 {
+    if (context.options().json)
+        context.out() << DifferencesJson(differences, first, second);
     if (differences.isEmpty())
         return kSuccess;
-    context.out() << PrintableComparison(differences, first, second);
+    if (!context.options().json)
+        context.out() << PrintableComparison(differences, first, second);
     return kFailed;
 }
 

@@ -2,6 +2,7 @@
 // start-up, a file opened and saved again, and a file shown in words.
 
 #include "app/cli/cli.h"
+#include "app/cli/json_output.h"
 
 #include "base/printable.h"
 #include "config/defaults.h"
@@ -45,6 +46,7 @@ bool NeedOut(Context& context, const QString& extension)
 
 std::optional<int> OpenInStartedWindow(Context& context, const QString& path, config::FormState& form)
 {
+    const CliView::FileScope file(context.view(), path);
     const base::Done opened = session::OpenSettings(context.session(), path, context.view(), form);
     if (opened.succeeded())
         return std::nullopt;
@@ -56,6 +58,7 @@ int RunDefaults(Context& context)
     if (!NeedOut(context, config::kSettingsExtension))
         return kUsage;
     const config::FormState& form = context.session().startForm();
+    const CliView::FileScope file(context.view(), context.options().out);
     return ExitFor(session::SaveSettings(context.session(), context.options().out, context.view(), form).outcome);
 }
 
@@ -66,6 +69,7 @@ int RunResave(Context& context)
     config::FormState form = context.session().startForm();
     if (const auto status = OpenInStartedWindow(context, context.args()[0], form))
         return *status;
+    const CliView::FileScope file(context.view(), context.options().out);
     return ExitFor(session::SaveSettings(context.session(), context.options().out, context.view(), form).outcome);
 }
 
@@ -75,7 +79,10 @@ int RunShow(Context& context)
     if (const auto status = OpenInStartedWindow(context, context.args()[0], form))
         return *status;
     const config::SettingsWords words = config::DescribeSettings(form, context.session().image());
-    PrintSettingsWords(context.out(), words.lines);
+    if (context.options().json)
+        context.out() << SettingsJson(context.args()[0], words.lines);
+    else
+        PrintSettingsWords(context.out(), words.lines);
     return words.error ? kUsage : kSuccess;
 }
 

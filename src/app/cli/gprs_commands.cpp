@@ -55,6 +55,7 @@ int RunGprsRead(Context& context)
     });
     if (!read.succeeded())
         return ExitFor(read.outcome);
+    const CliView::FileScope file(context.view(), out);
     return ExitFor(gprs::SaveCommunicatorSettingsFile(out, state, context.view()).outcome);
 }
 

@@ -1,44 +1,35 @@
-// The raw memory operations of the service window, one transaction each: the
-// port is opened, the transaction made, the port closed.
+// The raw memory operations of the service window, one transaction each, as
+// core runs them for the window (link/service_commands.h): the port is
+// opened, the transaction made, the port closed.
 
 #include "app/cli/cli.h"
 
 #include "base/printable.h"
 #include "link/frame.h"
-#include "link/transactions.h"
+#include "link/service_commands.h"
 
 namespace nodra::cli {
 
 namespace {
 
-// "ERR", and over the network why (the connection lost, no answer).
-void TellFailed(Context& context)
-{
-    context.err() << link::kFailed << Qt::endl;
-    if (const QString why = link::LineFailureText(context.port(), QString()); !why.isEmpty())
-        context.err() << why << Qt::endl;
-}
+using link::MemoryArea;
 
-// A read prints the reply's data; a failed exchange prints "ERR".
-int PrintRead(Context& context, const QString& reply)
+// A read prints the reply's data; a panel that did not answer prints "ERR"
+// (a port that could not be used has said why through the view).
+int Shown(Context& context, const base::Result<QString>& result, bool prints)
 {
-    context.port().close();
-    if (reply == link::kFailed) {
-        TellFailed(context);
-        return kFailed;
+    if (result.succeeded()) {
+        if (prints)
+            context.out() << base::EscapeControls(result.data) << Qt::endl;
+        return kSuccess;
     }
-    context.out() << base::EscapeControls(link::ReplyPayload(reply)) << Qt::endl;
-    return kSuccess;
-}
-
-int Acknowledged(Context& context, bool ok)
-{
-    context.port().close();
-    if (!ok) {
-        TellFailed(context);
-        return kFailed;
+    if (result.data == link::kFailed) {
+        // "ERR", and over the network why (the connection lost, no answer).
+        context.err() << link::kFailed << Qt::endl;
+        if (const QString why = link::LineFailureText(context.port(), QString()); !why.isEmpty())
+            context.err() << why << Qt::endl;
     }
-    return kSuccess;
+    return kFailed;
 }
 
 }  // namespace
@@ -52,44 +43,42 @@ int RunPorts(Context& context)
 
 int RunEepromRead(Context& context)
 {
-    if (!context.openPort())
+    if (!context.preparePort())
         return kFailed;
-    return PrintRead(context, link::ReadEeprom(context.link(), context.args()[0], context.args()[1]));
+    const QStringList& args = context.args();
+    return Shown(context, link::ReadMemory(context.link(), context.view(), MemoryArea::Eeprom, args[0], args[1]), true);
 }
 
 int RunEepromWrite(Context& context)
 {
-    if (!context.openPort())
+    if (!context.preparePort())
         return kFailed;
-    return Acknowledged(context, link::WriteEeprom(context.link(), context.args()[0], context.args()[1]));
+    const QStringList& args = context.args();
+    return Shown(context, link::WriteMemory(context.link(), context.view(), MemoryArea::Eeprom, args[0], args[1]),
+                 false);
 }
 
 int RunRamRead(Context& context)
 {
-    if (!context.openPort())
+    if (!context.preparePort())
         return kFailed;
-    return PrintRead(context, link::ReadRam(context.link(), context.args()[0], context.args()[1],
-                                            link::kRamBlockLimit));
+    const QStringList& args = context.args();
+    return Shown(context, link::ReadMemory(context.link(), context.view(), MemoryArea::Ram, args[0], args[1]), true);
 }
 
 int RunRamWrite(Context& context)
 {
-    if (!context.openPort())
+    if (!context.preparePort())
         return kFailed;
-    try {
-        return Acknowledged(context, link::WriteRam(context.link(), context.args()[0], context.args()[1]));
-    } catch (const link::PortError& error) {
-        context.port().close();
-        context.err() << error.message() << Qt::endl;
-        return kFailed;
-    }
+    const QStringList& args = context.args();
+    return Shown(context, link::WriteMemory(context.link(), context.view(), MemoryArea::Ram, args[0], args[1]), false);
 }
 
 int RunRestart(Context& context)
 {
-    if (!context.openPort())
+    if (!context.preparePort())
         return kFailed;
-    return Acknowledged(context, link::RestartPanel(context.link()));
+    return Shown(context, link::RestartFromService(context.link(), context.view()), false);
 }
 
 }  // namespace nodra::cli

@@ -7,6 +7,9 @@
 #include <QGuiApplication>
 #endif
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 using namespace nodra::cli;
@@ -22,9 +25,9 @@ constexpr Command kCommands[] = {
     {"ram-read", "COUNT ADDR", "reads the panel's working memory", 2, 2, RunRamRead},
     {"ram-write", "ADDR DATA", "writes the panel's working memory", 2, 2, RunRamWrite},
     {"restart", "", "restarts the panel with the settings in its memory", 0, 0, RunRestart},
-    {"search", "",
+    {"search", "[--json]",
      "finds the panel on the port: every address 000-254 at each of the seven speeds; prints "
-     "\"Адрес прибора: DDD, Скорость: N\"", 0, 0, RunSearch},
+     "\"Адрес прибора: DDD, Скорость: N\"", 0, 0, RunSearch, false, "--json"},
     {"journal", "[--csv FILE]",
      "reads the panel's journal and prints one line per event, newest first; --csv also saves it as a "
      "CSV file (UTF-8 with a byte-order mark, \";\" between fields)", 0, 0, RunJournal},
@@ -44,12 +47,12 @@ constexpr Command kCommands[] = {
      RunDefaults, false, "", true},
     {"resave", "IN.cn2 --out OUT.cn2", "opens a settings file and saves it again, as the window would", 1, 1,
      RunResave, false, "", true},
-    {"show", "FILE.cn2", "prints every setting of a settings file by tab, caption and value in words", 1, 1, RunShow,
-     false, "", true},
+    {"show", "FILE.cn2 [--json]", "prints every setting of a settings file by tab, caption and value in words", 1,
+     1, RunShow, false, "--json", true},
     {"diff", "A.cn2 B.cn2 | FILE.cn2 --panel | FILE.cn2 --defaults",
      "compares two settings files, a file and the panel, or a file and the factory defaults, setting by setting "
-     "in words; prints what differs, each side's value under its name", 1, 2, RunDiff, false,
-     "--panel --defaults", true},
+     "in words; prints what differs, each side's value under its name ([--json] as JSON)", 1, 2, RunDiff, false,
+     "--panel --defaults --json", true},
     {"read", "--out FILE.cn2", "reads every setting of the panel into a settings file", 0, 0, RunRead},
     {"write", "FILE.cn2 [--accept-warnings] [--full] [--verify]",
      "writes a settings file into the panel as a safe write: the panel's settings are read first and kept as a "
@@ -86,7 +89,7 @@ nodra::base::HelpPage HelpPage()
                         {}};
     page.section(QStringLiteral("SYNOPSIS"))
         .literal(QStringLiteral("nodra-cli COMMAND [ARGS] [--port NAME] [--baud N] [--address DDD] [--net-timeout MS]"))
-        .literal(QStringLiteral("nodra-cli --help | --man"));
+        .literal(QStringLiteral("nodra-cli --help | --man | --version"));
     page.section(QStringLiteral("DESCRIPTION"))
         .paragraph(QStringLiteral(
             "Runs the operations of the configurator window without it, for scripted and batch work: reads and "
@@ -103,39 +106,11 @@ nodra::base::HelpPage HelpPage()
         commands.item(QLatin1String(command.name) + (*command.arguments ? QLatin1String(" ") : QLatin1String())
                           + QString::fromUtf8(command.arguments),
                       QString::fromUtf8(command.meaning));
-    page.section(QStringLiteral("OPTIONS"))
-        .item(QStringLiteral("--port NAME"),
-              QStringLiteral("the serial port (/dev/ttyUSB0, a simulated panel's terminal), or a panel behind a "
-                             "serial device server: tcp://HOST:PORT (raw, the speed set on the server) or "
-                             "rfc2217://HOST:PORT (the speed set through the connection); ?rts after the address "
-                             "sends the RTS changes around each frame; the first serial port listed when absent"))
-        .item(QStringLiteral("--net-timeout MS"),
-              QStringLiteral("on a network port, how long a reply is awaited beyond the line's own time, in "
-                             "milliseconds (3000 by default)"))
-        .item(QStringLiteral("--baud N"),
-              QStringLiteral("the line speed: 9600, 19200, 38400, 56000, 57600, 115200 (the default) or 256000"))
-        .item(QStringLiteral("--address DDD"), QStringLiteral("the panel's address, decimal 000 (the default) to 254"))
-        .item(QStringLiteral("--out FILE, --csv FILE, --pdf FILE"), QStringLiteral("the file a command writes"))
-        .item(QStringLiteral("--panel, --defaults"), QStringLiteral("what diff compares the file with"))
-        .item(QStringLiteral("--verify"), QStringLiteral("write reads the panel back and compares"))
-        .item(QStringLiteral("--accept-warnings"),
-              QStringLiteral("write sends settings the checks before a write have findings about; without it the "
-                             "findings are listed on standard error and nothing is sent (exit 2)"))
-        .item(QStringLiteral("--full"),
-              QStringLiteral("write sends every block without reading the panel first: no backup, no comparison, "
-                             "no read-back"))
-        .item(QStringLiteral("--last"), QStringLiteral("restore takes the newest backup"))
-        .item(QStringLiteral("--data-dir DIR"),
-              QStringLiteral("the folder of the program's own data, shared with nodra-configurator: DIR/backups "
-                             "holds the panel's settings as they were before each write "
-                             "(YYYYMMDDTHHMMSSZ-before-write.cn2, and .cd2 for a codes write; the newest 200 and "
-                             "every one of the last 30 days are kept); ~/.local/share/nodra-configurator by default"))
-        .item(QStringLiteral("--allow-empty-servers"),
-              QStringLiteral("gprs-write sends a file whose server entries are partly empty (the communicator "
-                             "then cannot reach those servers); without it such a file is refused"))
-        .item(QStringLiteral("--help"), QStringLiteral("shows this text"))
-        .item(QStringLiteral("--man"),
-              QStringLiteral("shows this text in the man page format (roff), as installed for man nodra-cli"));
+    nodra::base::HelpSection& options = page.section(QStringLiteral("OPTIONS"));
+    nodra::base::DescribeOptions(options, OptionTable());
+    nodra::base::DescribeQtOptions(options);
+    options.item(QStringLiteral("--"), QStringLiteral("ends the options: what follows is the command and its "
+                                                      "arguments, even when it starts with a dash"));
     page.section(QStringLiteral("EXIT STATUS"))
         .item(QStringLiteral("0"), QStringLiteral("success; diff: the settings are the same"))
         .item(QStringLiteral("1"),
@@ -147,7 +122,32 @@ nodra::base::HelpPage HelpPage()
                              "restore --last: no backup"))
         .item(QStringLiteral("2"),
               QStringLiteral("bad usage, an input file that cannot be opened or is refused, or write: findings "
-                             "about the settings without --accept-warnings; nothing was sent"));
+                             "about the settings without --accept-warnings; nothing was sent"))
+        .item(QStringLiteral("130"),
+              QStringLiteral("Ctrl+C stopped the operation (a second Ctrl+C ends the program at once)"));
+    page.section(QStringLiteral("OUTPUT"))
+        .paragraph(QStringLiteral(
+            "Results go to standard output, messages to standard error. A result that cannot be written to "
+            "standard output (a full disk, a closed pipe) is an error of its own: a line on standard error "
+            "and status 1. Every message about a file names the file. On a terminal the progress of a long "
+            "operation is one line that updates in place; into a file or a pipe every step is a line of its "
+            "own; --quiet leaves it out."));
+    page.section(QStringLiteral("JSON OUTPUT"))
+        .paragraph(QStringLiteral(
+            "With --json, show, diff and search print one JSON object (UTF-8) on standard output instead of "
+            "their lines; messages stay on standard error and the exit status is the same. Texts are the "
+            "window's own, as they stand."))
+        .item(QStringLiteral("show"),
+              QStringLiteral("{\"file\": PATH, \"settings\": [{\"tab\": TAB, \"caption\": CAPTION, "
+                             "\"value\": VALUE}, ...]}, every setting in the order of the tabs"))
+        .item(QStringLiteral("diff"),
+              QStringLiteral("{\"left\": NAME, \"right\": NAME, \"differences\": [{\"tab\": TAB, "
+                             "\"caption\": CAPTION, \"left\": VALUE, \"right\": VALUE}, ...]}; NAME is a file's "
+                             "path as typed, \"прибор\" or \"заводские\"; a value is null where that side has no such "
+                             "setting; an empty list when they are the same"))
+        .item(QStringLiteral("search"),
+              QStringLiteral("{\"address\": N, \"baud\": N} with the panel's address (0-254) and line speed "
+                             "as numbers"));
     page.section(QStringLiteral("EXAMPLES"))
         .literal(QStringLiteral("nodra-cli search --port /dev/ttyUSB0"))
         .literal(QStringLiteral("nodra-cli read --out site.cn2 --port /dev/ttyUSB0 --baud 57600 --address 7"))
@@ -167,7 +167,7 @@ int Usage(const QString& problem)
     QTextStream err(stderr);
     if (!problem.isEmpty())
         err << "nodra-cli: " << problem << Qt::endl;
-    err << "usage: nodra-cli COMMAND [ARGS] [--port NAME] [--baud N] [--address DDD]   (nodra-cli --help tells more)"
+    err << "usage: nodra-cli COMMAND [ARGS] [--port NAME] [--baud N] [--address DDD] [--net-timeout MS]   (nodra-cli --help tells more)"
         << Qt::endl;
     err << "commands:" << Qt::endl;
     for (const Command& command : kCommands)
@@ -179,10 +179,14 @@ int Usage(const QString& problem)
 QString FlagProblem(const Command& command, const Options& options)
 {
     const QStringList taken = QString::fromLatin1(command.flags).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const std::pair<const char*, bool> given[] = {
-        {"--panel", options.panel}, {"--defaults", options.defaults}, {"--verify", options.verify},
-        {"--allow-empty-servers", options.allowEmptyServers}, {"--full", options.full},
-        {"--accept-warnings", options.acceptWarnings}, {"--last", options.last}};
+    const std::pair<const char*, bool> given[] = {{"--panel", options.panel},
+                                                  {"--defaults", options.defaults},
+                                                  {"--verify", options.verify},
+                                                  {"--json", options.json},
+                                                  {"--allow-empty-servers", options.allowEmptyServers},
+                                                  {"--full", options.full},
+                                                  {"--accept-warnings", options.acceptWarnings},
+                                                  {"--last", options.last}};
     for (const auto& [flag, on] : given)
         if (on && !taken.contains(QLatin1String(flag)))
             return QStringLiteral("команда %1 не принимает параметр %2").arg(QLatin1String(command.name), QLatin1String(flag));
@@ -214,6 +218,21 @@ std::unique_ptr<QCoreApplication> MakeApplication(const Command& command, int& a
 #endif
 }
 
+// Standard output is checked once everything is written: a result lost on a
+// full disk or a closed pipe must not end with success.
+int Finish(int status)
+{
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int error = errno;
+        QTextStream(stderr) << "nodra-cli: стандартный вывод: "
+                            << (error ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("ошибка записи"))
+                            << Qt::endl;
+        return status == kSuccess ? kFailed : status;
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -226,7 +245,11 @@ int main(int argc, char** argv)
         return Usage(line.problem);
     if (line.options.help || line.options.man) {
         QTextStream(stdout) << (line.options.man ? nodra::base::ManPage(HelpPage()) : nodra::base::HelpText(HelpPage()));
-        return kSuccess;
+        return Finish(kSuccess);
+    }
+    if (line.options.version) {
+        QTextStream(stdout) << "nodra-cli " << NODRA_VERSION << Qt::endl;
+        return Finish(kSuccess);
     }
     if (line.positional.isEmpty())
         return Usage(QString());
@@ -240,12 +263,22 @@ int main(int argc, char** argv)
     if (const QString problem = FlagProblem(*command, line.options); !problem.isEmpty())
         return Usage(problem);
     const auto app = MakeApplication(*command, argc, argv);
-    Context context(line.options, args, command->onFiles && !line.options.panel);
-    const int status = command->run(context);
-    // For the benchmarks: the operation's own time, from the port's opening
-    // to its outcome, without the process's start and end.
-    if (qEnvironmentVariableIsSet("NODRA_TIMING") && context.port().firstOpenUs() >= 0)
-        QTextStream(stderr) << "timing: " << context.port().clockUs() - context.port().firstOpenUs()
-                            << " us from the port's opening to the outcome" << Qt::endl;
-    return status;
+    int status = kSuccess;
+    {
+        Context context(line.options, args, command->onFiles && !line.options.panel);
+        status = command->run(context);
+        context.out().flush();
+        // Ctrl+C that stopped the operation: the shell's status for it, after
+        // what the operation said.
+        if (status != kSuccess && Interrupted()) {
+            context.err() << QStringLiteral("nodra-cli: прервано (Ctrl+C)") << Qt::endl;
+            status = kInterrupted;
+        }
+        // For the benchmarks: the operation's own time, from the port's opening
+        // to its outcome, without the process's start and end.
+        if (qEnvironmentVariableIsSet("NODRA_TIMING") && context.port().firstOpenUs() >= 0)
+            QTextStream(stderr) << "timing: " << context.port().clockUs() - context.port().firstOpenUs()
+                                << " us from the port's opening to the outcome" << Qt::endl;
+    }
+    return Finish(status);
 }

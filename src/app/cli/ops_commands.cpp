@@ -3,11 +3,13 @@
 // on standard error and the results on standard output.
 
 #include "app/cli/cli.h"
+#include "app/cli/json_output.h"
 
 #include "base/printable.h"
 #include "clock/clock_exchange.h"
 #include "journal/journal_csv.h"
 #include "journal/journal_transfer.h"
+#include "link/connection.h"
 #include "link/device_search.h"
 #include "link/service_commands.h"
 
@@ -18,10 +20,12 @@ namespace nodra::cli {
 namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
+volatile std::sig_atomic_t everInterrupted = 0;
 
 void OnInterrupt(int)
 {
     interrupted = 1;
+    everInterrupted = 1;
 }
 
 }  // namespace
@@ -42,6 +46,11 @@ bool TakeInterrupt()
     return true;
 }
 
+bool Interrupted()
+{
+    return everInterrupted != 0;
+}
+
 void CancelOnInterrupt(Context& context)
 {
     CatchInterrupt();
@@ -58,9 +67,14 @@ int RunSearch(Context& context)
         return kFailed;
     CancelOnInterrupt(context);
     const link::SearchResult result = link::SearchDevice(context.link(), context.view());
-    if (result.succeeded())
-        context.out() << link::SearchFoundText(result.data.addressIndex, result.data.baudIndex) << Qt::endl;
-    return ExitFor(result.outcome);
+    if (!result.succeeded())
+        return ExitFor(result.outcome);
+    // The window's text pads the speed as its list does; a line of a script has no trailing blanks.
+    if (context.options().json)
+        context.out() << FoundJson(result.data.addressIndex, link::kBauds[result.data.baudIndex]);
+    else
+        context.out() << link::SearchFoundText(result.data.addressIndex, result.data.baudIndex).trimmed() << Qt::endl;
+    return kSuccess;
 }
 
 int RunJournal(Context& context)
@@ -78,6 +92,7 @@ int RunJournal(Context& context)
         return ExitFor(result.outcome);
     for (const journal::JournalRow& row : result.data)
         context.out() << row.number << '\t' << base::EscapeControls(row.name) << Qt::endl;
+    const CliView::FileScope file(context.view(), csv);
     if (!csv.isEmpty())
         return ExitFor(journal::SaveJournalCsv(csv, result.data, context.view()).outcome);
     return kSuccess;

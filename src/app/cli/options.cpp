@@ -1,5 +1,6 @@
 #include "app/cli/cli.h"
 
+#include "base/printable.h"
 #include "base/whole_file.h"
 #include "config/safe_write.h"
 #include "link/connection.h"
@@ -11,6 +12,7 @@ Context::Context(const Options& options, QStringList args, bool onFiles)
 {
     port_.setNetworkAllowanceMs(options_.netTimeoutMs);
     // No communicator start-up file: the commands start from the tab's own values.
+    view_.setQuiet(options_.quiet);
     session::Start(session_, QString(), view_, onFiles ? session::PortList::Skipped : session::PortList::Listed);
     session_.link().setDeviceAddress(options_.deviceAddress);
     if (!options_.dataDir.isEmpty())
@@ -44,19 +46,6 @@ bool Context::preparePort()
     return true;
 }
 
-bool Context::openPort()
-{
-    if (!preparePort())
-        return false;
-    try {
-        port_.open();
-    } catch (const link::PortError& error) {
-        err_ << error.message() << Qt::endl;
-        return false;
-    }
-    return true;
-}
-
 int ExitFor(base::Outcome outcome)
 {
     switch (outcome) {
@@ -71,107 +60,138 @@ int InputExit(base::Outcome outcome)
     return outcome == base::Outcome::Succeeded ? kSuccess : kUsage;
 }
 
+QString FileProblem(const QString& path, const QString& what, const QString& reason)
+{
+    QString text = QStringLiteral("nodra-cli: %1: %2").arg(base::EscapeControls(path), what);
+    if (reason.isEmpty())
+        return text;
+    const QString prefix = path + QLatin1String(": ");
+    return text + QLatin1String(": ") + base::EscapeControls(reason.startsWith(prefix) ? reason.mid(prefix.size()) : reason);
+}
+
 bool CanCreate(Context& context, const QString& path)
 {
     const auto reason = base::CannotSave(path);
     if (!reason)
         return true;
-    context.err() << QStringLiteral("Не удалось создать файл ") << *reason << Qt::endl;
+    context.err() << FileProblem(path, QStringLiteral("Не удалось создать файл"), *reason) << Qt::endl;
     return false;
+}
+
+namespace {
+
+QString Flag(bool Options::*member, Options& options)
+{
+    options.*member = true;
+    return QString();
+}
+
+const base::Option<Options> kOptionRows[] = {
+    {"port", "NAME",
+     "the serial port (/dev/ttyUSB0, a simulated panel's terminal), or a panel behind a serial device server: "
+     "tcp://HOST:PORT (raw, the speed set on the server) or rfc2217://HOST:PORT (the speed set through the "
+     "connection); ?rts after the address sends the RTS changes around each frame; the first serial port listed "
+     "when absent",
+     [](Options& o, const QString& v) {
+         o.port = v;
+         return QString();
+     }},
+    {"net-timeout", "MS",
+     "on a network port, how long a reply is awaited beyond the line's own time, in milliseconds (3000 by default)",
+     [](Options& o, const QString& v) {
+         bool ok = false;
+         o.netTimeoutMs = v.toInt(&ok);
+         if (!ok || o.netTimeoutMs < link::kMinNetworkAllowanceMs || o.netTimeoutMs > link::kMaxNetworkAllowanceMs)
+             return QStringLiteral("--net-timeout %1: нужно число миллисекунд от %2 до %3")
+                 .arg(v)
+                 .arg(link::kMinNetworkAllowanceMs)
+                 .arg(link::kMaxNetworkAllowanceMs);
+         return QString();
+     }},
+    {"baud", "N", "the line speed: 9600, 19200, 38400, 56000, 57600, 115200 (the default) or 256000",
+     [](Options& o, const QString& v) {
+         bool ok = false;
+         o.baud = v.toInt(&ok);
+         if (!ok || link::BaudIndex(o.baud) < 0)
+             return QStringLiteral("скорость %1 не поддерживается (9600, 19200, 38400, 56000, 57600, 115200, 256000)")
+                 .arg(v);
+         return QString();
+     }},
+    {"address", "DDD", "the panel's address, decimal 000 (the default) to 254",
+     [](Options& o, const QString& v) {
+         const auto address = link::DeviceAddressFromField(v);
+         if (!address)
+             return QStringLiteral("адрес прибора %1: нужно десятичное число 000-254").arg(v);
+         o.deviceAddress = *address;
+         o.addressGiven = true;
+         return QString();
+     }},
+    {"out", "FILE", "the file read, defaults, resave and gprs-read write",
+     [](Options& o, const QString& v) {
+         o.out = v;
+         return QString();
+     }},
+    {"csv", "FILE", "journal also saves the journal as a comma-separated file",
+     [](Options& o, const QString& v) {
+         o.csv = v;
+         return QString();
+     }},
+    {"pdf", "FILE", "the PDF file a printout is written to",
+     [](Options& o, const QString& v) {
+         o.pdf = v;
+         return QString();
+     }},
+    {"panel", "", "diff compares the file with the panel on --port",
+     [](Options& o, const QString&) { return Flag(&Options::panel, o); }},
+    {"defaults", "", "diff compares the file with the factory defaults",
+     [](Options& o, const QString&) { return Flag(&Options::defaults, o); }},
+    {"verify", "", "write reads the panel back and compares",
+     [](Options& o, const QString&) { return Flag(&Options::verify, o); }},
+    {"accept-warnings", "",
+     "write sends settings the checks before a write have findings about (a user code at its factory value, "
+     "shared or shorter than 4 digits, an empty telephone number or the object number 0000 while reporting, "
+     "every loop off); without it the findings are listed on standard error and nothing is sent (exit 2)",
+     [](Options& o, const QString&) { return Flag(&Options::acceptWarnings, o); }},
+    {"full", "",
+     "write sends every block as the write always did: no reading of the panel before, no backup, no comparison, "
+     "no read-back",
+     [](Options& o, const QString&) { return Flag(&Options::full, o); }},
+    {"last", "", "restore takes the newest backup of the data folder",
+     [](Options& o, const QString&) { return Flag(&Options::last, o); }},
+    {"data-dir", "DIR",
+     "the folder of the program's own data, shared with nodra-configurator: DIR/backups holds the panel's settings "
+     "as they were before each write (YYYYMMDDTHHMMSSZ-before-write.cn2, and .cd2 for a codes write; the newest "
+     "200 and every one of the last 30 days are kept); ~/.local/share/nodra-configurator by default",
+     [](Options& o, const QString& v) {
+         o.dataDir = v;
+         return QString();
+     }},
+    {"allow-empty-servers", "",
+     "gprs-write sends a file whose server entries are partly empty (the communicator then cannot reach those "
+     "servers); without it such a file is refused",
+     [](Options& o, const QString&) { return Flag(&Options::allowEmptyServers, o); }},
+    {"json", "", "show, diff and search print their result as one JSON document (see JSON OUTPUT)",
+     [](Options& o, const QString&) { return Flag(&Options::json, o); }},
+    {"quiet q", "", "no progress lines; messages and results as usual",
+     [](Options& o, const QString&) { return Flag(&Options::quiet, o); }},
+    {"help h", "", "shows this text", [](Options& o, const QString&) { return Flag(&Options::help, o); }},
+    {"version", "", "shows the program's name and version",
+     [](Options& o, const QString&) { return Flag(&Options::version, o); }},
+    {"man", "", "shows this text in the man page format (roff), as installed for man nodra-cli",
+     [](Options& o, const QString&) { return Flag(&Options::man, o); }},
+};
+
+}  // namespace
+
+std::span<const base::Option<Options>> OptionTable()
+{
+    return kOptionRows;
 }
 
 CommandLine ParseCommandLine(const QStringList& arguments)
 {
     CommandLine line;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& arg = arguments[i];
-        if (!arg.startsWith(QLatin1String("--"))) {
-            line.positional << arg;
-            continue;
-        }
-        QString name = arg, value;
-        bool inlineValue = false;
-        if (const qsizetype eq = arg.indexOf(QLatin1Char('=')); eq > 0) {
-            name = arg.left(eq);
-            value = arg.mid(eq + 1);
-            inlineValue = true;
-        }
-        static const std::pair<const char*, bool Options::*> flags[] = {
-            {"--panel", &Options::panel},
-            {"--defaults", &Options::defaults},
-            {"--verify", &Options::verify},
-            {"--full", &Options::full},
-            {"--accept-warnings", &Options::acceptWarnings},
-            {"--last", &Options::last},
-            {"--allow-empty-servers", &Options::allowEmptyServers},
-            {"--help", &Options::help},
-            {"--man", &Options::man},
-        };
-        if (const auto flag = std::find_if(std::begin(flags), std::end(flags),
-                                           [&](const auto& f) { return name == QLatin1String(f.first); });
-            flag != std::end(flags)) {
-            if (inlineValue) {
-                line.problem = QStringLiteral("параметр %1 не принимает значения").arg(name);
-                return line;
-            }
-            line.options.*(flag->second) = true;
-            continue;
-        }
-        static const QStringList withValue = {
-            QStringLiteral("--port"), QStringLiteral("--baud"), QStringLiteral("--address"), QStringLiteral("--net-timeout"),
-            QStringLiteral("--out"), QStringLiteral("--csv"), QStringLiteral("--pdf"), QStringLiteral("--data-dir"),
-        };
-        if (!withValue.contains(name)) {
-            line.problem = QStringLiteral("неизвестный параметр %1").arg(arg);
-            return line;
-        }
-        if (!inlineValue) {
-            if (i + 1 >= arguments.size()) {
-                line.problem = QStringLiteral("параметру %1 нужно значение").arg(name);
-                return line;
-            }
-            value = arguments[++i];
-        }
-        if (name == QLatin1String("--port")) {
-            line.options.port = value;
-        } else if (name == QLatin1String("--baud")) {
-            bool ok = false;
-            line.options.baud = value.toInt(&ok);
-            if (!ok || link::BaudIndex(line.options.baud) < 0) {
-                line.problem = QStringLiteral("скорость %1 не поддерживается (9600, 19200, 38400, 56000, "
-                                              "57600, 115200, 256000)")
-                                   .arg(value);
-                return line;
-            }
-        } else if (name == QLatin1String("--net-timeout")) {
-            bool ok = false;
-            line.options.netTimeoutMs = value.toInt(&ok);
-            if (!ok || line.options.netTimeoutMs < link::kMinNetworkAllowanceMs
-                || line.options.netTimeoutMs > link::kMaxNetworkAllowanceMs) {
-                line.problem = QStringLiteral("--net-timeout %1: нужно число миллисекунд от %2 до %3")
-                                   .arg(value)
-                                   .arg(link::kMinNetworkAllowanceMs)
-                                   .arg(link::kMaxNetworkAllowanceMs);
-                return line;
-            }
-        } else if (name == QLatin1String("--address")) {
-            const auto address = link::DeviceAddressFromField(value);
-            if (!address) {
-                line.problem = QStringLiteral("адрес прибора %1: нужно десятичное число 000-254").arg(value);
-                return line;
-            }
-            line.options.deviceAddress = *address;
-            line.options.addressGiven = true;
-        } else if (name == QLatin1String("--out")) {
-            line.options.out = value;
-        } else if (name == QLatin1String("--csv")) {
-            line.options.csv = value;
-        } else if (name == QLatin1String("--pdf")) {
-            line.options.pdf = value;
-        } else if (name == QLatin1String("--data-dir")) {
-            line.options.dataDir = value;
-        }
-    }
+    line.positional = base::ApplyOptions(OptionTable(), arguments, line.options, line.problem, base::QtOptions::Accepted);
     return line;
 }
 

@@ -30,7 +30,7 @@ bool NeedPdf(Context& context)
 
 int CannotWrite(Context& context, const QString& reason)
 {
-    context.err() << QStringLiteral("Не удалось записать файл ") << reason << Qt::endl;
+    context.err() << FileProblem(context.options().pdf, QStringLiteral("Не удалось записать файл"), reason) << Qt::endl;
     return kFailed;
 }
 
@@ -53,7 +53,7 @@ int RunPrintSettings(Context& context)
     const reports::SettingsReportResult built =
         reports::BuildSettingsReport(form, context.session().image(), kPrintLocale, QDate::currentDate());
     if (built.error) {
-        context.err() << base::EscapeControls(built.error->message()) << Qt::endl;
+        context.err() << FileProblem(context.args()[0], base::EscapeControls(built.error->message())) << Qt::endl;
         return kUsage;
     }
     return WriteReport(context, built.report);
@@ -64,6 +64,7 @@ int RunPrintCodes(Context& context)
     if (!NeedPdf(context))
         return kUsage;
     config::FormState form = context.session().startForm();
+    const CliView::FileScope file(context.view(), context.args()[0]);
     const base::Done loaded = session::OpenCodes(context.session(), context.args()[0], context.view(), form);
     if (!loaded.succeeded())
         return InputExit(loaded.outcome);

@@ -39,6 +39,7 @@ int RunRead(Context& context)
     const base::Done read = session::ReadAll(context.session(), context.view(), form);
     if (!read.succeeded())
         return ExitFor(read.outcome);
+    const CliView::FileScope file(context.view(), path);
     return ExitFor(session::SaveSettings(context.session(), path, context.view(), form).outcome);
 }
 
@@ -95,6 +96,7 @@ int RunWrite(Context& context)
 int RunCodesWrite(Context& context)
 {
     config::FormState form = context.session().startForm();
+    const CliView::FileScope file(context.view(), context.args()[0]);
     const base::Done loaded = session::OpenCodes(context.session(), context.args()[0], context.view(), form);
     if (!loaded.succeeded())
         return InputExit(loaded.outcome);

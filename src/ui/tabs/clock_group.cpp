@@ -4,11 +4,11 @@
 #include "ui/widgets/busy_spinner.h"
 
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimeEdit>
+#include <QVBoxLayout>
 
 namespace nodra::ui {
 
