@@ -6,6 +6,7 @@
 // plain message box. There is no busy window and no cancelling.
 
 #include "gprs/gprs_state.h"
+#include "gprs/messages.h"
 #include "link/operation_view.h"
 #include "link/panel_link.h"
 #include "link/port.h"
@@ -29,18 +30,6 @@ inline constexpr int kReplyLimit = 400;      // the longest reply, 48 bytes, is 
 // quiet, and the next exchange follows at once.
 inline constexpr qint64 kAfterRetriesQuietUs = qint64(kPauseMs) * 1000 / 2;
 
-// Shown once when an exchange has failed all its tries, whether reading or writing.
-inline const QString kExchangeFailedMessage = QStringLiteral(
-    "Ошибка чтения !\r\n"
-    "Необходимо проверить:\r\n"
-    "- включение питания прибора;\r\n"
-    "- кабель \"USB-адаптер\";\r\n"
-    "- ввод 28-й функции.");
-// The same when the port itself failed under the exchange. That is the
-// adapter pulled out (or its driver gone) in practice, and the installer is
-// told so in those words rather than in the system's ("Inappropriate ioctl
-// for device").
-inline const QString kAdapterGone = QStringLiteral("- USB-адаптер отключён или порт пропал во время обмена.");
 QString ExchangeFailedMessage();
 
 // A reply whose data is not looked at (writes, the firmware probe).

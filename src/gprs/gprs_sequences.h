@@ -9,6 +9,7 @@
 #include "base/outcome.h"
 #include "gprs/communicator_link.h"
 #include "gprs/gprs_state.h"
+#include "gprs/messages.h"
 
 #include <QString>
 
@@ -18,14 +19,6 @@ namespace nodra::gprs {
 inline constexpr int kReadProgressMaximum = 19;
 inline constexpr int kWriteProgressMaximum = 22;
 
-inline const QString kReadDone = QStringLiteral("Прочитано успешно.");
-inline const QString kWriteDone = QStringLiteral("Записано успешно.");
-// When the installer stops a sequence (nodra-cli's Ctrl+C).
-inline const QString kReadStopped = QStringLiteral("Чтение прервано.");
-inline const QString kWriteStopped = QStringLiteral("Запись прервана. Часть настроек могла быть уже записана.");
-inline const QString kUpdateFirmware = QStringLiteral("Необходимо обновить программное обеспечение ППКП!");
-// The same, in Ukrainian, when the write's probe gets no answer.
-inline const QString kUpdateFirmwareUk = QStringLiteral("Необхідно оновити програмне забезпечення ППКП!");
 
 // "Прочитать GPRS с прибора". The fields are read into a copy and take it
 // over only when every read has succeeded: a read that stops leaves them

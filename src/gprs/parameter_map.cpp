@@ -2,6 +2,7 @@
 
 #include "base/hex.h"
 #include "gprs/gprs_state.h"
+#include "gprs/messages.h"
 #include "link/frame.h"
 
 #include <limits>
@@ -15,7 +16,6 @@ namespace {
 const QString kReadCommand[] = {QStringLiteral("01"), QStringLiteral("11")};
 const QString kWriteCommand[] = {QStringLiteral("02"), QStringLiteral("12")};
 
-const QString kReplyDataMessage = QStringLiteral("Неверные данные в ответе прибора: \"%1\"");
 
 }  // namespace
 

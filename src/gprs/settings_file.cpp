@@ -4,6 +4,7 @@
 #include "base/win1251.h"
 #include "gprs/field_rules.h"
 #include "gprs/ini_document.h"
+#include "gprs/messages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,12 +15,6 @@ namespace nodra::gprs {
 namespace {
 
 const QString kWriteFailed = QStringLiteral("Unable to write to %1");
-const QString kNotWindows1251 =
-    QStringLiteral("Поле \"%1\" содержит символы, которых нет в кодировке Windows-1251");
-// A value stands on one line of the file: a line break in it (read from a
-// communicator that holds one) would cut the file there.
-const QString kLineBreak =
-    QStringLiteral("Поле \"%1\" содержит перевод строки, который нельзя сохранить в файле настроек");
 // A list of fields in a message: the first few, then how many more.
 constexpr int kFieldsNamed = 5;
 

@@ -12,8 +12,8 @@
 //   ...
 
 #include "base/outcome.h"
-#include "base/whole_file.h"
 #include "gprs/gprs_state.h"
+#include "gprs/messages.h"
 #include "link/operation_view.h"
 
 #include <QString>
@@ -23,8 +23,6 @@ namespace nodra::gprs {
 // The file the configurator loads by itself at start-up, from its own folder.
 inline const QString kStartupFileName = QStringLiteral("dUzuzo.ini");
 
-inline const QString kOpenDone = QStringLiteral("Открыто успешно.");
-inline const QString kSaveDone = QStringLiteral("Сохранено успешно.");
 // The dialogs' filter and titles: the file always lies in the program's folder.
 inline const QString kFileFilter = QStringLiteral("Settings .ini (*.ini)");
 inline const QString kOpenTitle = QStringLiteral("Открытие конфигурации (должна находиться в папке с .ехе)");
@@ -36,18 +34,6 @@ inline const QString kSaveTitleIn = QStringLiteral("Збереження кон�
 QString CommunicatorOpenTitle(const QString& folder, bool programFolder);
 QString CommunicatorSaveTitle(const QString& folder, bool programFolder);
 
-// A file that lacks rows of the table (one that ends early, a half copy).
-using base::kBadFileFormat;
-inline const QString& kBadFormat = kBadFileFormat;
-inline const QString kMissingSections = QStringLiteral("В файле %1 нет разделов: %2");
-// Opened, but some values are longer than the communicator takes.
-inline const QString kOverlong =
-    QStringLiteral("Длиннее, чем принимает прибор (показаны целиком, запись их не примет): %1");
-// Before a write that would leave servers without an address.
-inline const QString kEmptyServersQuestion =
-    QStringLiteral("Не заполнены поля %1: коммуникатор не сможет связаться с этими серверами.\r\n"
-                   "Записать настройки в прибор?");
-inline const QString kWriteAnyway = QStringLiteral("Записать");
 
 enum class LoadOutcome {
     Loaded,      // every row's value is in place

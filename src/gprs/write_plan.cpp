@@ -2,6 +2,7 @@
 
 #include "base/hex.h"
 #include "base/win1251.h"
+#include "gprs/messages.h"
 #include "gprs/parameter_map.h"
 
 #include <algorithm>
@@ -11,9 +12,6 @@ namespace nodra::gprs {
 
 namespace {
 
-const QString kLengthMessage = QStringLiteral("Несоответствие количеству знаков в поле \"%1\"");
-const QString kValueMessage = QStringLiteral("Недопустимое значение в поле \"%1\"");
-const QString kCharacterMessage = QStringLiteral("Недопустимые символы в поле \"%1\"");
 
 // Field names as the installer finds them on the tab.
 const QString kAccessPointField[kSimCount] = {QStringLiteral("Точка доступа 1"), QStringLiteral("Точка доступа 2")};
