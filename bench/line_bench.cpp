@@ -7,7 +7,7 @@
 // file system of the port's lock folder at the end of the figure. The table
 // is Markdown, to go into the README as it stands.
 //
-//   bench_line BIN_DIR [NAME...]   NAME: read write journal nopanel search files network
+//   bench_line BIN_DIR [NAME...]   NAME: read write safe journal nopanel search files network
 
 #include "link/device_search.h"
 #include "link/port.h"
@@ -229,6 +229,12 @@ std::optional<Figure> LineFigure(const QString& name, const QStringList& command
     return figure;
 }
 
+// The backups of the benchmarks' writes stay in the work folder.
+QStringList DataDir()
+{
+    return {QStringLiteral("--data-dir"), work->filePath(QStringLiteral("data"))};
+}
+
 void ReadAndWrite(bool read, bool write)
 {
     const QString out = work->filePath(QStringLiteral("read.cn2"));
@@ -240,7 +246,8 @@ void ReadAndWrite(bool read, bool write)
     const QStringList late = {QStringLiteral("--late"), QStringLiteral("20:150")};
     for (qint32 baud : {115200, 9600}) {
         const QStringList readAll = {QStringLiteral("read"), QStringLiteral("--out"), out};
-        const QStringList writeAll = {QStringLiteral("write"), site};
+        const QStringList writeAll =
+            QStringList{QStringLiteral("write"), site, QStringLiteral("--accept-warnings")} + DataDir();
         for (const auto& [on, words, command] : {std::tuple{read, QStringLiteral("read-all"), readAll},
                                                   std::tuple{write, QStringLiteral("write-all"), writeAll}}) {
             if (!on)
@@ -256,6 +263,49 @@ void ReadAndWrite(bool read, bool write)
                                     .arg(Median(delayed->inside) - Median(clean->inside), 0, 'f', 3);
                 Print(*delayed);
             }
+        }
+    }
+}
+
+// The safe write against the frames it must send: the reading before, the
+// units that differ, the restart, the probe of the restarted panel and the
+// read-back (all counted from the simulator's log). The file is a factory
+// panel's own settings; the panel differs from it in one setting (the pause
+// between the numbers, one unit) or in none. The full write of the same
+// change beside it, its wire time for the record: what the safety costs.
+void SafeWrite()
+{
+    const QString site = work->filePath(QStringLiteral("factory.cn2"));
+    {
+        Sim factory(115200, {});
+        if (!RunCli({QStringLiteral("read"), QStringLiteral("--out"), site, QStringLiteral("--port"),
+                     factory.terminal()}))
+            return;
+    }
+    const QString changed = work->filePath(QStringLiteral("changed.state"));
+    {
+        QFile state(changed);
+        if (!state.open(QIODevice::WriteOnly) || state.write("eeprom 0105 07\n") < 0)
+            return;
+    }
+    const QStringList write = QStringList{QStringLiteral("write"), site, QStringLiteral("--accept-warnings")} + DataDir();
+    for (qint32 baud : {115200, 9600}) {
+        const auto one = LineFigure(QStringLiteral("safe write of one changed setting at %1").arg(baud), write, baud,
+                                    {QStringLiteral("--state"), changed});
+        if (one)
+            Print(*one);
+        if (const auto none = LineFigure(QStringLiteral("safe write of an unchanged file at %1").arg(baud), write,
+                                         baud, {}))
+            Print(*none);
+        auto full = LineFigure(QStringLiteral("full write (--full) of the same change at %1").arg(baud),
+                               write + QStringList{QStringLiteral("--full")}, baud,
+                               {QStringLiteral("--state"), changed});
+        if (full) {
+            full->goal = 0;
+            if (one)
+                full->note = QStringLiteral("the safe write takes %1 of its time")
+                                 .arg(Median(one->inside) / Median(full->inside), 0, 'f', 2);
+            Print(*full);
         }
     }
 }
@@ -282,7 +332,10 @@ void NoPanel()
     } operations[] = {
         {QStringLiteral("read-all, no panel"), {QStringLiteral("read"), QStringLiteral("--out"), work->filePath("n.cn2")},
          link::kReadEepromLimit},
-        {QStringLiteral("write-all, no panel"), {QStringLiteral("write"), site}, link::kWriteLimit},
+        // The safe write's reading before the write is what draws nothing.
+        {QStringLiteral("write-all, no panel"), QStringList{QStringLiteral("write"), site,
+                                                            QStringLiteral("--accept-warnings")} + DataDir(),
+         link::kReadEepromLimit},
         {QStringLiteral("journal read, no panel"), {QStringLiteral("journal")}, link::kRamPointerLimit},
     };
     for (const auto& operation : operations) {
@@ -356,7 +409,7 @@ void Network()
     };
     const std::pair<const char*, QStringList> operations[] = {
         {"read-all", {QStringLiteral("read"), QStringLiteral("--out"), out}},
-        {"write-all", {QStringLiteral("write"), site}},
+        {"write-all", QStringList{QStringLiteral("write"), site, QStringLiteral("--accept-warnings")} + DataDir()},
     };
     for (const auto& [name, command] : operations) {
         const auto local = Through(QLatin1String(name), command, baud, direct);
@@ -430,12 +483,13 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList names = app.arguments().mid(1);
     if (names.isEmpty()) {
-        std::fprintf(stderr, "usage: bench_line BIN_DIR [read write journal nopanel search files]\n");
+        std::fprintf(stderr, "usage: bench_line BIN_DIR [read write safe journal nopanel search files network]\n");
         return 2;
     }
     binDir = names.takeFirst();
     if (names.isEmpty())
-        names = {QStringLiteral("read"),   QStringLiteral("write"), QStringLiteral("journal"), QStringLiteral("nopanel"),
+        names = {QStringLiteral("read"),    QStringLiteral("write"),   QStringLiteral("safe"),
+                 QStringLiteral("journal"), QStringLiteral("nopanel"),
                  QStringLiteral("search"), QStringLiteral("files"), QStringLiteral("network")};
     KeepOffTheSimulatorsCore();
     lockFolder = LockFolder();
@@ -448,6 +502,8 @@ int main(int argc, char** argv)
                              : "on the same core as the rest (one core only)");
     PrintHeader();
     ReadAndWrite(names.contains(QStringLiteral("read")), names.contains(QStringLiteral("write")));
+    if (names.contains(QStringLiteral("safe")))
+        SafeWrite();
     if (names.contains(QStringLiteral("journal")))
         Journal();
     if (names.contains(QStringLiteral("nopanel")))

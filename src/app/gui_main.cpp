@@ -37,6 +37,8 @@ int main(int argc, char** argv)
     ui::ApplyLook(app);
     link::NamedPort port;
     session::Session session(port);
+    if (!line.options.dataDir.isEmpty())
+        session.setDataFolder(line.options.dataDir);
     ui::Configurator configurator(session, ui::CommunicatorFolder(),
                                   {line.options.port, line.options.baud, line.options.address, line.options.netTimeoutMs});
 

@@ -120,6 +120,17 @@ std::vector<ReadUnit> ReadUnitsFor(const std::vector<WriteUnit>& units)
     return reads;
 }
 
+bool FindingsAccepted(link::OperationView& view, const FormState& shown)
+{
+    const QList<WriteFinding> findings = CheckBeforeWrite(shown);
+    if (findings.isEmpty())
+        return true;
+    const QString message =
+        QStringLiteral("Замечаний к установкам: %1. Записать их в прибор все равно?").arg(findings.size());
+    return view.ask({MessageKind::Confirmation, kCheckFindings, message, FindingsText(findings), kWriteAnyway,
+                     kBackToSettings, false});
+}
+
 SafeWriteResult SafeWrite(link::PanelLink& link, link::OperationView& view, const SafeWriteRequest& request)
 {
     const link::RunningOperation running(link, view);
@@ -132,16 +143,8 @@ SafeWriteResult SafeWrite(link::PanelLink& link, link::OperationView& view, cons
         return result;
     };
 
-    if (!request.restoring && !request.codesOnly) {
-        const QList<WriteFinding> findings = CheckBeforeWrite(request.shown);
-        if (!findings.isEmpty()) {
-            const QString message =
-                QStringLiteral("Замечаний к установкам: %1. Записать их в прибор все равно?").arg(findings.size());
-            if (!view.ask({MessageKind::Confirmation, kCheckFindings, message, FindingsText(findings), kWriteAnyway,
-                           kBackToSettings, false}))
-                return ended(Outcome::Refused);
-        }
-    }
+    if (!request.restoring && !request.codesOnly && !FindingsAccepted(view, request.shown))
+        return ended(Outcome::Refused);
 
     // The panel as it is, read into an image of its own: the backup, and
     // what the write is compared with. The blocks a read does not bring in
@@ -162,6 +165,16 @@ SafeWriteResult SafeWrite(link::PanelLink& link, link::OperationView& view, cons
         }
     }
 
+    // A backup is a settings file: the blocks a file does not carry are
+    // written back as the panel holds them now, not as some other image has them.
+    ConfigImage toWrite = request.toWrite;
+    if (request.restoring && compared) {
+        for (const BlockInfo& info : Blocks()) {
+            if (!info.inFile)
+                toWrite.setBlock(info.address, before.block(info.address));
+        }
+    }
+
     std::vector<WriteUnit> units;
     if (compared) {
         const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -173,7 +186,7 @@ SafeWriteResult SafeWrite(link::PanelLink& link, link::OperationView& view, cons
         report.backup = std::get<Backup>(saved);
         PruneBackups(request.dataFolder, now);
         for (const WriteUnit& unit : Candidates(request.codesOnly)) {
-            if (!UnitUnchanged(before, request.toWrite, unit))
+            if (!UnitUnchanged(before, toWrite, unit))
                 units.push_back(unit);
         }
         if (units.empty()) {
@@ -203,7 +216,7 @@ SafeWriteResult SafeWrite(link::PanelLink& link, link::OperationView& view, cons
         }
         const std::vector<WriteUnit> written(units.begin(), units.begin() + report.unitsWritten);
         WriteLedger ledger{report.unitsWritten, report.unitsChanged,
-                           Changes(before, WithUnitsWritten(before, request.toWrite, written), request.shown, written)};
+                           Changes(before, WithUnitsWritten(before, toWrite, written), request.shown, written)};
         report.restoreRequested = OfferRestore(view, report, ledger.summary(), ledger.details());
         report.ledger = ledger;
         return ended(outcome);
@@ -213,7 +226,7 @@ SafeWriteResult SafeWrite(link::PanelLink& link, link::OperationView& view, cons
     if (link::CheckCancel(busy))
         return broke(Outcome::Cancelled);
     for (const WriteUnit& unit : units) {
-        if (!link::WriteEeprom(link, AddressText(unit.address), WriteUnitData(request.toWrite, unit)))
+        if (!link::WriteEeprom(link, AddressText(unit.address), WriteUnitData(toWrite, unit)))
             return broke(Outcome::Failed);
         ++report.unitsWritten;
         if (report.unitsWritten == 1)
@@ -227,7 +240,7 @@ SafeWriteResult SafeWrite(link::PanelLink& link, link::OperationView& view, cons
     // and may restart without answering, so the link moves either way.
     report.restartAnswered = link::RestartPanel(link);
     if (!request.codesOnly) {
-        view.showConnection(MoveLink(link, request.toWrite));
+        view.showConnection(MoveLink(link, toWrite));
         report.linkMoved = true;
     }
     busy.close();
@@ -245,11 +258,11 @@ SafeWriteResult SafeWrite(link::PanelLink& link, link::OperationView& view, cons
     }
     std::vector<WriteUnit> differing;
     for (const WriteUnit& unit : units) {
-        if (!UnitUnchanged(readBack, request.toWrite, unit))
+        if (!UnitUnchanged(readBack, toWrite, unit))
             differing.push_back(unit);
     }
     if (!differing.empty()) {
-        const ConfigImage expected = WithUnitsWritten(before, request.toWrite, units);
+        const ConfigImage expected = WithUnitsWritten(before, toWrite, units);
         report.readBackDifferences = Changes(readBack, expected, request.shown, differing);
         QStringList lines;
         for (const SettingDifference& d : report.readBackDifferences)
@@ -257,7 +270,9 @@ SafeWriteResult SafeWrite(link::PanelLink& link, link::OperationView& view, cons
         report.restoreRequested = OfferRestore(view, report, kReadBackDiffers, lines.join(QLatin1Char('\n')));
         return ended(Outcome::Failed);
     }
-    view.showMessage(MessageKind::Confirmation, request.restoring ? kRestored : kWritten, kVerified + restartNote);
+    const QString headline =
+        request.restoring ? kRestored : request.doneHeadline.isEmpty() ? kWritten : request.doneHeadline;
+    view.showMessage(MessageKind::Confirmation, headline, kVerified + restartNote);
     return ended(Outcome::Succeeded);
 }
 

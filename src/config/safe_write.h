@@ -65,6 +65,7 @@ struct SafeWriteRequest {
     // write --full`): every unit, no backup.
     bool full = false;
     QString writeCaption;     // the busy window while writing
+    QString doneHeadline;     // the confirmation's first line; "Установки успешно записаны" when empty
 };
 
 struct SafeWriteReport {
@@ -85,6 +86,11 @@ using SafeWriteResult = base::Result<SafeWriteReport>;
 // cancelled: told, with the ledger when units were written, and the restore
 // offered where a backup exists.
 SafeWriteResult SafeWrite(link::PanelLink& link, link::OperationView& view, const SafeWriteRequest& request);
+
+// The findings of the checks before a write, asked about ("Записать все
+// равно" / "Вернуться к установкам", the latter the default); true when
+// there are none or the installer writes all the same.
+bool FindingsAccepted(link::OperationView& view, const FormState& shown);
 
 // The read units that bring in the blocks of `units` (all five code pieces
 // when any piece is among them, as a piece is stored after the one before).

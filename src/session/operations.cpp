@@ -1,6 +1,8 @@
 #include "session/operations.h"
 
+#include "codes/code_table.h"
 #include "codes/codes_file.h"
+#include "codes/messages.h"
 #include "config/settings_file.h"
 #include "gprs/communicator_link.h"
 #include "gprs/gprs_sequences.h"
@@ -27,6 +29,16 @@ std::optional<base::ConversionError> Adopt(Session& session, config::ConfigImage
     session.adopt(std::move(image), decoded, view);
     form = std::move(decodedForm);
     return std::nullopt;
+}
+
+config::SafeWriteRequest Request(const Session& session, const config::ConfigImage& toWrite,
+                                 const config::FormState& shown)
+{
+    config::SafeWriteRequest request;
+    request.toWrite = toWrite;
+    request.shown = shown;
+    request.dataFolder = session.dataFolder();
+    return request;
 }
 
 // A communicator sequence on the session's port, which returns to the link
@@ -64,9 +76,68 @@ base::Done ReadAll(Session& session, link::OperationView& view, config::FormStat
     return {base::Outcome::Succeeded};
 }
 
-config::WriteAllResult WriteAll(Session& session, link::OperationView& view, const config::FormState& form)
+config::SafeWriteResult WriteAll(Session& session, link::OperationView& view, const config::FormState& form,
+                                 WriteMode mode)
 {
-    return config::WriteAll(session.link(), view, form, session.image());
+    using base::Outcome;
+    // Encoded into a copy: a form that cannot be sent whole leaves the
+    // session's image as it was, and nothing goes to the panel.
+    config::ConfigImage toWrite = session.image();
+    if (const config::EncodeResult encoded = config::EncodeForm(form, toWrite); !encoded.ok()) {
+        view.showMessage(MessageKind::Error, config::kWriteFailed, encoded.error->message());
+        return {Outcome::Refused};
+    }
+    // A unit carries its blocks one after the other: a block of the wrong
+    // length would put the ones after it at the wrong addresses.
+    if (const auto problem = config::CheckBlockLengths(toWrite, config::LengthCheck::WrittenBlocks)) {
+        view.showMessage(MessageKind::Error, config::kWriteFailed, problem->message());
+        return {Outcome::Refused};
+    }
+
+    if (mode == WriteMode::Full) {
+        if (!config::FindingsAccepted(view, form))
+            return {Outcome::Refused};
+        config::SafeWriteResult result;
+        const config::WriteAllResult written = config::WriteAll(session.link(), view, form, toWrite);
+        result.outcome = written.outcome;
+        result.data.linkMoved = written.data;
+        if (written.outcome != Outcome::Refused && written.outcome != Outcome::NotStarted)
+            session.image() = std::move(toWrite);
+        return result;
+    }
+
+    config::SafeWriteRequest request = Request(session, toWrite, form);
+    config::SafeWriteResult result = config::SafeWrite(session.link(), view, request);
+    if (result.outcome != Outcome::Refused && result.outcome != Outcome::NotStarted)
+        session.image() = std::move(toWrite);
+    if (result.data.restoreRequested && result.data.backup)
+        RestoreBackup(session, view, form, result.data.backup->settingsPath);
+    return result;
+}
+
+config::SafeWriteResult RestoreBackup(Session& session, link::OperationView& view, const config::FormState& shown,
+                                      const QString& backupPath)
+{
+    using base::Outcome;
+    QString path = backupPath;
+    if (path.isEmpty()) {
+        const std::optional<config::Backup> newest = config::NewestBackup(session.dataFolder());
+        if (!newest) {
+            view.showMessage(MessageKind::Error, config::kRestorePrevious, config::kNoBackup);
+            return {Outcome::Failed};
+        }
+        path = newest->settingsPath;
+    }
+    // The blocks a settings file does not carry are written back as the
+    // panel holds them (the safe write takes them from its reading).
+    config::ConfigImage backup = session.image();
+    if (const auto problem = config::ReadSettingsFile(path, backup)) {
+        view.showMessage(MessageKind::Error, problem->headline, problem->message);
+        return {problem->refused ? Outcome::Refused : Outcome::Failed};
+    }
+    config::SafeWriteRequest request = Request(session, backup, shown);
+    request.restoring = true;
+    return config::SafeWrite(session.link(), view, request);
 }
 
 ComparisonResult ComparePanel(Session& session, link::OperationView& view, const config::FormState& form)
@@ -134,12 +205,27 @@ base::Done SaveSettings(Session& session, const QString& chosen, link::Operation
     return config::SaveSettings(chosen, form, session.image(), view);
 }
 
-codes::CodesWriteResult WriteCodes(Session& session, link::OperationView& view, const codes::CodesState& codes)
+config::SafeWriteResult WriteCodes(Session& session, link::OperationView& view, const codes::CodesState& codes,
+                                   const config::FormState& shown)
 {
-    codes::CodesWriteResult written = codes::WriteCodes(session.link(), view, codes);
-    if (!written.data.codesText.isEmpty())
-        session.image().setBlock(config::block::kCodes, written.data.codesText);
-    return written;
+    using base::Outcome;
+    // A cell that is not hex would reach the panel as it stands.
+    if (const auto error = codes::NotHexCode(codes.cells)) {
+        view.showMessage(MessageKind::Error, codes::kWriteFailed, error->message());
+        return {Outcome::Refused};
+    }
+    config::ConfigImage toWrite = session.image();
+    toWrite.setBlock(config::block::kCodes, codes::CodesTextFromGrid(codes.cells, codes::CodeCase::AsTyped));
+    config::SafeWriteRequest request = Request(session, toWrite, shown);
+    request.codesOnly = true;
+    request.writeCaption = codes::kCodesWriteCaption;
+    request.doneHeadline = codes::kWritten;
+    config::SafeWriteResult result = config::SafeWrite(session.link(), view, request);
+    if (result.outcome != Outcome::Refused && result.outcome != Outcome::NotStarted)
+        session.image().setBlock(config::block::kCodes, toWrite.block(config::block::kCodes));
+    if (result.data.restoreRequested && result.data.backup)
+        RestoreBackup(session, view, shown, result.data.backup->settingsPath);
+    return result;
 }
 
 base::Done OpenCodes(Session& session, const QString& path, link::OperationView& view, config::FormState& form)

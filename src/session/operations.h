@@ -29,9 +29,29 @@ namespace nodra::session {
 // setting that failed ("Установки прочитаны, но не могут быть показаны").
 base::Done ReadAll(Session& session, link::OperationView& view, config::FormState& form);
 
-// "Записать все": `form` into the image, the image into the panel, the
-// restart, and the link moved to the address and speed written.
-config::WriteAllResult WriteAll(Session& session, link::OperationView& view, const config::FormState& form);
+// How "Записать все" sends: the safe write (the panel read and kept first,
+// only what differs sent, read back), or every block as it was always done
+// (`nodra-cli write --full`: no reading before, no backup, no read-back).
+enum class WriteMode { Safe, Full };
+
+// "Записать все": `form` encoded into a copy of the image (a form that
+// cannot be encoded, or a block of the wrong length, is refused and nothing
+// is sent, not even the reading before the write), the findings asked
+// about, then the safe write of the copy; the link follows the panel to the
+// address and speed written. The copy becomes the session's image unless
+// the write was refused. When the installer chooses "Вернуть прежние
+// установки" in the failure message, the backup is written back at once.
+config::SafeWriteResult WriteAll(Session& session, link::OperationView& view, const config::FormState& form,
+                                 WriteMode mode = WriteMode::Safe);
+
+// "Вернуть прежние установки": the backup (`backupPath`, or the newest in
+// the session's data folder when empty) written back as a safe write of its
+// own: the present state kept first, only what differs sent, read back. The
+// tabs and the session's image stay as they are; `shown` only gives the
+// words. "Нет сохранённой копии установок прибора" when there is none; a
+// backup file that is refused sends nothing.
+config::SafeWriteResult RestoreBackup(Session& session, link::OperationView& view, const config::FormState& shown,
+                                      const QString& backupPath = QString());
 
 inline const QString kCompareCaption = QStringLiteral("Сравнение установок...");
 inline const QString kSettingsEqual = QStringLiteral("Установки совпадают");
@@ -67,8 +87,12 @@ base::Done SaveSettings(Session& session, const QString& chosen, link::Operation
                         const config::FormState& form);
 
 // "Записать" of the "Коды" tab: the codes as typed become block 0208 and go
-// to the panel.
-codes::CodesWriteResult WriteCodes(Session& session, link::OperationView& view, const codes::CodesState& codes);
+// to the panel as a safe write of the five code pieces (the panel's codes
+// kept as a .cd2 beside the backup). A cell that is not hex digits is
+// refused, nothing sent; block 0208 of the session's image takes the codes
+// unless the write was refused.
+config::SafeWriteResult WriteCodes(Session& session, link::OperationView& view, const codes::CodesState& codes,
+                                   const config::FormState& shown);
 
 // "Открыть" and "Сохранить" of the "Коды" tab: the file's codes into block
 // 0208 and `form`'s code grid; the grid's codes into the file and block 0208.

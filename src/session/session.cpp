@@ -4,9 +4,23 @@
 #include "gprs/settings_file.h"
 #include "link/connection.h"
 
+#include <QCoreApplication>
+#include <QStandardPaths>
+
 namespace nodra::session {
 
-Session::Session(link::Port& port) : port_(port), link_(port) {}
+QString DefaultDataFolder()
+{
+    // Both programs under the window's name: a backup the window made is
+    // found by nodra-cli restore, and the other way round.
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("nodra-configurator"));
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QCoreApplication::setApplicationName(name);
+    return folder;
+}
+
+Session::Session(link::Port& port) : port_(port), link_(port), dataFolder_(DefaultDataFolder()) {}
 
 void Session::adopt(config::ConfigImage image, const config::DecodeResult& decoded, link::OperationView& view)
 {

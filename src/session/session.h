@@ -34,6 +34,12 @@ public:
     const config::FormState& startForm() const { return startForm_; }
     gprs::GprsState& gprs() { return gprs_; }
 
+    // Where the installer's own files live (the backups of the panel's
+    // settings before each write): the user's application data folder
+    // unless `--data-dir` names another.
+    const QString& dataFolder() const { return dataFolder_; }
+    void setDataFolder(const QString& folder) { dataFolder_ = folder; }
+
     // The port list as the last start-up or refresh found it.
     const QStringList& ports() const { return ports_; }
 
@@ -72,9 +78,14 @@ private:
     config::ConfigImage image_;
     config::FormState startForm_;
     gprs::GprsState gprs_;
+    QString dataFolder_;
     QStringList ports_;
     QStringList namedPorts_;  // chosen by name although no listing shows them
 };
+
+// The user's application data folder, one for both programs (the window's
+// backups are the command line's), e.g. ~/.local/share/nodra-configurator.
+QString DefaultDataFolder();
 
 // The start-up steps that need no window, in their order: the communicator's
 // start-up file from the program's folder, the port list (first port) and

@@ -22,6 +22,8 @@ namespace {
 
 constexpr int kAddressLength = 3;   // 000 to 254
 constexpr QSize kIconSize{24, 24};
+constexpr QSize kSmallIconSize{16, 16};
+constexpr int kBesideButtonWidth = 22;  // an icon button beside a text button in one row
 constexpr int kRowHeight = 26;          // buttons, lists and the field: easy to hit
 constexpr int kTwoLineHeight = 38;      // a caption too wide for the column, on two lines
 constexpr int kIconButtonHeight = 34;
@@ -113,6 +115,15 @@ CommandColumn::CommandColumn(QWidget* parent) : QFrame(parent)
                                  QStringLiteral("Чтение всех установок прибора"), this);
     AdvGlowButton19 = TextButton(QStringLiteral("Записать все"), QStringLiteral("AdvGlowButton19"),
                                  QStringLiteral("Запись всех установок прибора"), this);
+    // The way back after a write, beside it: our own undo arrow, named by
+    // its hint and read out by it.
+    RestoreButton = Named(new QPushButton(QIcon(picture::kRestore), QString(), this), QStringLiteral("RestoreButton"),
+                          QStringLiteral("Вернуть прежние установки: записать в прибор копию, сохранённую перед "
+                                         "последней записью"));
+    RestoreButton->setAccessibleName(QStringLiteral("Вернуть прежние установки"));
+    RestoreButton->setAutoDefault(false);
+    RestoreButton->setIconSize(kSmallIconSize);
+    RestoreButton->setFixedSize(kBesideButtonWidth, kRowHeight);
     // "Сравнить с прибором" is wider than the column: on two lines, read out as one.
     CompareButton = TextButton(QStringLiteral("Сравнить\nс прибором"), QStringLiteral("CompareButton"),
                                QStringLiteral("Сравнить установки окна с прибором"), this);
@@ -203,7 +214,11 @@ CommandColumn::CommandColumn(QWidget* parent) : QFrame(parent)
     layout->addWidget(AdvGlowButton5);
     gap();
     layout->addWidget(AdvGlowButton18);
-    layout->addWidget(AdvGlowButton19);
+    auto* write = new QHBoxLayout;
+    write->setSpacing(2);
+    write->addWidget(AdvGlowButton19, 1);
+    write->addWidget(RestoreButton);
+    layout->addLayout(write);
     layout->addWidget(CompareButton);
     gap();
     layout->addLayout(service);
@@ -217,7 +232,7 @@ CommandColumn::CommandColumn(QWidget* parent) : QFrame(parent)
 QList<QWidget*> CommandColumn::controls() const
 {
     return {AdvGlowButton1,  ComboBox1,       ComboBox2,     Edit17,       Button2,
-            AdvGlowButton5,  AdvGlowButton18, AdvGlowButton19, CompareButton, RzBmpButton5,
+            AdvGlowButton5,  AdvGlowButton18, AdvGlowButton19, RestoreButton, CompareButton, RzBmpButton5,
             RzBmpButton6,    AdvGlowButton7,  AdvGlowButton8, RzBmpButton1,  RzBmpButton4,
             RzBmpButton3,    RzBmpButton2};
 }

@@ -45,6 +45,7 @@ public:
     QPushButton* AdvGlowButton18;  // "Прочитать все"
     QPushButton* AdvGlowButton19;  // "Записать все"
     QPushButton* CompareButton;    // "Сравнить с прибором"
+    QPushButton* RestoreButton;    // "Вернуть прежние установки": the newest backup written back
     // Service
     QToolButton* RzBmpButton5;  // "Сброс звука"
     QToolButton* RzBmpButton6;  // "Сброс прибора"

@@ -45,6 +45,7 @@ void Commands::bindCommandColumn()
     connect(column->AdvGlowButton5, &QPushButton::clicked, this, &Commands::search);
     connect(column->AdvGlowButton18, &QPushButton::clicked, this, &Commands::readAll);
     connect(column->AdvGlowButton19, &QPushButton::clicked, this, &Commands::writeAll);
+    connect(column->RestoreButton, &QPushButton::clicked, this, &Commands::restorePrevious);
     connect(column->CompareButton, &QPushButton::clicked, this, &Commands::compareWithPanel);
     connect(column->AdvGlowButton7, &QPushButton::clicked, this, [this] {
         if (const auto path = ChooseSettingsFileToOpen(&window_))
@@ -82,6 +83,13 @@ void Commands::readAll()
 void Commands::writeAll()
 {
     session::WriteAll(session_, view_, pages_.form());
+}
+
+// The panel gets its settings of before the last write; the tabs keep what
+// the installer has typed.
+void Commands::restorePrevious()
+{
+    session::RestoreBackup(session_, view_, pages_.form());
 }
 
 // The tabs stay as they are; the differences, when there are any, in their own window.
@@ -130,7 +138,10 @@ void Commands::bindCodes()
     connect(codes, &CodesTab::zeroCodesRequested, this,
             [this] { changeForm([](config::FormState& form) { config::ZeroCodes(form); }); });
     connect(codes, &CodesTab::writeCodesRequested, this,
-            [this] { session::WriteCodes(session_, view_, pages_.form().codes); });
+            [this] {
+                const config::FormState form = pages_.form();
+                session::WriteCodes(session_, view_, form.codes, form);
+            });
     connect(codes, &CodesTab::openCodesRequested, this, &Commands::openCodes);
     connect(codes, &CodesTab::saveCodesRequested, this,
             [this](const QString& chosen) { session::SaveCodes(session_, chosen, view_, pages_.form().codes); });

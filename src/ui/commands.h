@@ -26,6 +26,7 @@ public:
     void search();
     void readAll();
     void writeAll();
+    void restorePrevious();
     void compareWithPanel();
     void openSettings(const QString& path);
     // "Открыть" of the "Коды" tab.

@@ -52,6 +52,15 @@ const base::Option<GuiOptions> kOptions[] = {
          o.netTimeoutMs = ms;
          return QString();
      }},
+    {"data-dir", "DIR", "the folder for the program's own data: the copies of the panel's settings kept before "
+                        "each write (DIR/backups); ~/.local/share/nodra-configurator otherwise, shared with "
+                        "nodra-cli",
+     [](GuiOptions& o, const QString& v) {
+         if (v.isEmpty())
+             return QStringLiteral("параметру --data-dir нужно значение");
+         o.dataDir = v;
+         return QString();
+     }},
     {"screenshots", "DIR", "render the main window with each tab in front and every other window to PNG files in DIR, "
                            "offscreen, then exit",
      [](GuiOptions& o, const QString& v) {
@@ -90,7 +99,7 @@ base::HelpPage GuiHelpPage()
                         QStringLiteral(NODRA_VERSION),
                         {}};
     page.section(QStringLiteral("SYNOPSIS"))
-        .literal(QStringLiteral("nodra-configurator [--port NAME] [--baud N] [--address DDD] [--net-timeout MS] [FILE.cn2]"))
+        .literal(QStringLiteral("nodra-configurator [--port NAME] [--baud N] [--address DDD] [--net-timeout MS] [--data-dir DIR] [FILE.cn2]"))
         .literal(QStringLiteral("nodra-configurator --screenshots DIR"))
         .literal(QStringLiteral("nodra-configurator --help | --man | --version"));
     page.section(QStringLiteral("DESCRIPTION"))
@@ -116,6 +125,11 @@ base::HelpPage GuiHelpPage()
               QStringLiteral("The installer's manual, looked for in the current directory, then in the program's "
                              "folder, then in ../share/doc/nodra-configurator beside it."))
         .item(QStringLiteral("*.cn2, *.cd2"), QStringLiteral("Settings files and report codes files, anywhere."))
+        .item(QStringLiteral("~/.local/share/nodra-configurator/backups/"),
+              QStringLiteral("The panel's settings as they were before each write "
+                             "(YYYYMMDDTHHMMSSZ-before-write.cn2, and .cd2 for a codes write), for \"Вернуть прежние "
+                             "установки\"; the newest 200 and every one of the last 30 days are kept. --data-dir "
+                             "names another folder."))
         .item(QStringLiteral("dUzuzo.ini, *.ini"),
               QStringLiteral("GPRS communicator settings, in the program's folder; dUzuzo.ini is loaded at start-up."));
     page.section(QStringLiteral("SEE ALSO")).paragraph(QStringLiteral("nodra-cli(1)"));

@@ -16,6 +16,7 @@ struct GuiOptions {
     std::optional<qint32> baud;   // --baud: the link speed preselected
     QString address;              // --address: the device address preselected, as typed in Edit17
     std::optional<int> netTimeoutMs;  // --net-timeout: the network allowance for this run
+    QString dataDir;         // --data-dir: where the backups of the panel's settings are kept
     QString screenshotsDir;  // --screenshots: render every window into it and end
     QString settingsFile;    // opened as "Открыть" opens it, once the window is up
     bool help = false;

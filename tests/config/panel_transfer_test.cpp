@@ -5,6 +5,7 @@
 #include "codes/codes_transfer.h"
 #include "config/defaults.h"
 #include "config/panel_transfer.h"
+#include "config/safe_write.h"
 #include "link/connection.h"
 #include "link/frame.h"
 #include "link/transactions.h"
@@ -572,7 +573,9 @@ void PanelTransferTest::readThenWriteLeavesThePanelAsItWas()
     bench.session.image() = startup.image;
 
     QCOMPARE(session::ReadAll(bench.session, bench.view, startup.form).outcome, base::Outcome::Succeeded);
-    QCOMPARE(session::WriteAll(bench.session, bench.view, startup.form).outcome, base::Outcome::Succeeded);
+    bench.view.answerAsked = [](const link::Question& q) { return q.accept == kWriteAnyway; };
+    QCOMPARE(session::WriteAll(bench.session, bench.view, startup.form, session::WriteMode::Full).outcome,
+             base::Outcome::Succeeded);
     QCOMPARE(bench.frames(), 40 + 56);
     const QByteArray after = bench.panel.memory().area(sim::Area::Eeprom);
     for (int address = 0; address < sim::kMemorySize; ++address)

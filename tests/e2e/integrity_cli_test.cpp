@@ -133,17 +133,20 @@ void IntegrityCliTest::shiftingSettingsFileIsRefused()
 void IntegrityCliTest::unansweredRestartExitsZero()
 {
     SimProcess sim({u"--no-restart-answer"_qs});
-    const CliResult write = RunCli({u"write"_qs, kGolden, u"--port"_qs, sim.terminal()});
+    const CliResult write = RunCli({u"write"_qs, kGolden, u"--accept-warnings"_qs, u"--port"_qs, sim.terminal()});
     QCOMPARE(write.exitCode, 0);
-    QVERIFY2(write.err.endsWith(u"Установки успешно записаны\nПрибор не ответил на команду перезапуска\n"_qs),
+    QVERIFY2(write.err.endsWith(u"Установки успешно записаны\nУстановки в приборе проверены\n"
+                                "Прибор не ответил на команду перезапуска\n"_qs),
              qPrintable(write.err));
     QCOMPARE(write.out, u"Адрес прибора: 000, Скорость: 115200 \n"_qs);
 
-    QVERIFY(WriteFileBytes(path("codes.cd2"), ReadFileBytes(kGolden).split('\n')[33].trimmed() + "\r\n"));
+    // Codes of its own, so that the codes write has something to send.
+    QVERIFY(WriteFileBytes(path("codes.cd2"), QByteArray(320, '1') + "\r\n"));
     const CliResult codes =
         RunCli({u"codes-write"_qs, path("codes.cd2"), u"--port"_qs, sim.terminal()});
     QCOMPARE(codes.exitCode, 0);
-    QVERIFY2(codes.err.endsWith(u"Коды успешно записаны\nПрибор не ответил на команду перезапуска\n"_qs),
+    QVERIFY2(codes.err.endsWith(u"Коды успешно записаны\nУстановки в приборе проверены\n"
+                                "Прибор не ответил на команду перезапуска\n"_qs),
              qPrintable(codes.err));
 }
 

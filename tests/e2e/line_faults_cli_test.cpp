@@ -23,7 +23,7 @@ namespace {
 const QString kGolden = QStringLiteral(NODRA_CONFIG_DATA "/startup.cn2");
 const QByteArray kOld = "what the installer saved last week\r\n";
 
-enum class Command { Read, Write, Journal, Clock, GprsWrite };
+enum class Command { Read, Write, Restore, Journal, Clock, GprsWrite };
 
 // A USB adapter's packet: 62 characters, the rest one latency period later.
 const QStringList kUsbPackets = {u"--pace"_qs, u"--split"_qs, u"62:16"_qs};
@@ -35,6 +35,7 @@ QString SuccessText(Command command)
     switch (command) {
     case Command::Read: return QStringLiteral("Установки успешно прочитаны");
     case Command::Write: return QStringLiteral("Установки успешно записаны");
+    case Command::Restore: return QStringLiteral("Прежние установки возвращены");
     case Command::GprsWrite: return QStringLiteral("Записано успешно.");
     case Command::Journal:
     case Command::Clock: break;
@@ -73,7 +74,11 @@ QStringList LineFaultsCliTest::arguments(Command command, int baud) const
     QStringList arguments;
     switch (command) {
     case Command::Read: arguments = {u"read"_qs, u"--out"_qs, path("out.cn2")}; break;
-    case Command::Write: arguments = {u"write"_qs, path("site.cn2")}; break;
+    case Command::Write: arguments = {u"write"_qs, path("site.cn2"), u"--accept-warnings"_qs}; break;
+    // The file as a backup of the panel, as a restore would find it.
+    case Command::Restore:
+        arguments = {u"restore"_qs, path("site.cn2"), u"--data-dir"_qs, path("data")};
+        break;
     case Command::Journal: arguments = {u"journal"_qs}; break;
     case Command::Clock: arguments = {u"clock-get"_qs}; break;
     case Command::GprsWrite: arguments = {u"gprs-write"_qs, path("site.ini")}; break;
@@ -98,14 +103,20 @@ void LineFaultsCliTest::faultyLine_data()
     const QStringList noise = {u"--noise"_qs, u"4"_qs};
 
     QTest::newRow("read-all, terminal gone at unit 10") << Command::Read << 115200 << vanish(10) << 1 << readFailed;
-    QTest::newRow("write-all, terminal gone at unit 20") << Command::Write << 115200 << vanish(20) << 1 << writeFailed;
+    // The write reads the panel first (40 frames), then sends the 4 units in which
+    // the file differs from a factory panel: these faults strike the second.
+    QTest::newRow("write-all, terminal gone at unit 2") << Command::Write << 115200 << vanish(40 + 2) << 1 << writeFailed;
     QTest::newRow("journal, terminal gone at block 3") << Command::Journal << 115200 << vanish(3) << 1 << journalFailed;
     QTest::newRow("GPRS write, terminal gone at step 5") << Command::GprsWrite << 115200 << vanish(5) << 1 << gprsFailed;
     QTest::newRow("read-all, silent after unit 10") << Command::Read << 115200 << silent(10) << 1 << readFailed;
-    QTest::newRow("write-all, silent after unit 20") << Command::Write << 115200 << silent(20) << 1 << writeFailed;
+    QTest::newRow("write-all, silent after unit 1") << Command::Write << 115200 << silent(40 + 1) << 1 << writeFailed;
+    QTest::newRow("restore, terminal gone at unit 2")
+        << Command::Restore << 115200 << vanish(40 + 2) << 1 << writeFailed;
+    QTest::newRow("restore, silent after unit 1") << Command::Restore << 115200 << silent(40 + 1) << 1 << writeFailed;
     QTest::newRow("journal, silent after block 3") << Command::Journal << 115200 << silent(3) << 1 << journalFailed;
     QTest::newRow("read-all, replies cut short") << Command::Read << 115200 << cut(30) << 1 << readFailed;
-    QTest::newRow("write-all, replies cut short") << Command::Write << 115200 << cut(8) << 1 << writeFailed;
+    QTest::newRow("write-all, replies cut short: nothing read, nothing written")
+        << Command::Write << 115200 << cut(8) << 1 << readFailed;
     QTest::newRow("journal, blocks cut short") << Command::Journal << 115200 << cut(30) << 1 << journalFailed;
     // A try that reads the noise fails; the line settles and the next try is clean.
     QTest::newRow("read-all, noise before every 4th reply") << Command::Read << 115200 << noise << 0 << QString();

@@ -95,7 +95,7 @@ void NetworkCliTest::operationsOverTheNetwork()
         QCOMPARE(one.out.trimmed().size(), 4);
     }
 
-    const CliResult write = RunCli(at + QStringList{u"write"_qs, networked, u"--verify"_qs});
+    const CliResult write = RunCli(at + QStringList{u"write"_qs, networked, u"--verify"_qs, u"--accept-warnings"_qs});
     QVERIFY2(write.exitCode == 0, qPrintable(write.err));
     const CliResult journal = RunCli(at + QStringList{u"journal"_qs});
     QVERIFY2(journal.exitCode == 0, qPrintable(journal.err));
@@ -249,7 +249,8 @@ void NetworkCliTest::serverGoneDuringAWrite()
 
     QProcess cli;
     cli.start(BinaryDir() + u"/nodra-cli"_qs,
-              {u"write"_qs, file, u"--port"_qs, server.rfc2217(), u"--baud"_qs, u"9600"_qs});
+              {u"write"_qs, file, u"--full"_qs, u"--accept-warnings"_qs, u"--port"_qs, server.rfc2217(), u"--baud"_qs,
+               u"9600"_qs});
     cli.setReadChannel(QProcess::StandardError);
     QString err;
     for (int waits = 0; waits < 100 && !err.contains(u"Запись установок... 10%"_qs); ++waits) {

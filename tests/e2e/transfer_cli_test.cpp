@@ -81,11 +81,11 @@ void TransferCliTest::readThenWriteCarriesThePanel()
     // A factory panel moved to the same address; the file's address is the one written to.
     QVERIFY(WriteFileBytes(path("target.state"), "eeprom 0084 03\n"));
     SimProcess target({u"--state"_qs, path("target.state"), u"--dump"_qs, path("target.dump")});
-    const CliResult write = RunCli({u"write"_qs, path("panel.cn2"), u"--port"_qs, target.terminal()});
+    const CliResult write = RunCli({u"write"_qs, path("panel.cn2"), u"--accept-warnings"_qs, u"--port"_qs, target.terminal()});
     QCOMPARE(write.exitCode, 0);
     QCOMPARE(write.out, u"Адрес прибора: 003, Скорость: 115200 \n"_qs);
     QVERIFY(write.err.contains(u"Запись установок... 100%\n"_qs));
-    QVERIFY(write.err.endsWith(u"Установки успешно записаны\nПрибор перезагружен\n"_qs));
+    QVERIFY2(write.err.endsWith(u"Установки успешно записаны\nУстановки в приборе проверены\n"_qs), qPrintable(write.err));
     QVERIFY(target.stop());
 
     const QStringList expected = eepromOf(path("source.dump"));
@@ -104,10 +104,12 @@ void TransferCliTest::writeToThePanelNamedByAddress()
     SimProcess target({u"--address"_qs, u"9"_qs, u"--baud"_qs, u"57600"_qs});
     const QStringList at = {u"--port"_qs, target.terminal(), u"--baud"_qs, u"57600"_qs};
     // Without --address the file's address 003 is used, where nothing answers.
-    CliResult write = RunCli(at + QStringList{u"write"_qs, path("panel.cn2")});
+    // Nothing to read before the write there, and nothing written without comparing.
+    CliResult write = RunCli(at + QStringList{u"write"_qs, path("panel.cn2"), u"--accept-warnings"_qs});
     QCOMPARE(write.exitCode, 1);
-    QVERIFY2(write.err.endsWith(u"Не удалось записать установки\n"_qs), qPrintable(write.err));
-    write = RunCli(at + QStringList{u"write"_qs, path("panel.cn2"), u"--address"_qs, u"009"_qs});
+    QVERIFY2(write.err.contains(u"Не удалось прочитать установки\nЗаписать все установки без сравнения?\n"_qs),
+             qPrintable(write.err));
+    write = RunCli(at + QStringList{u"write"_qs, path("panel.cn2"), u"--address"_qs, u"009"_qs, u"--accept-warnings"_qs});
     QCOMPARE(write.exitCode, 0);
     // The file says 115200; the panel has moved there.
     QCOMPARE(write.out, u"Адрес прибора: 003, Скорость: 115200 \n"_qs);
@@ -127,13 +129,14 @@ void TransferCliTest::codesWrite()
     const CliResult written = RunCli({u"codes-write"_qs, path("site.cd2"), u"--port"_qs, sim.terminal()});
     QCOMPARE(written.exitCode, 0);
     QVERIFY(written.err.contains(u"Запись кодов... 100%\n"_qs));
-    QVERIFY(written.err.endsWith(u"Коды успешно записаны\nПрибор перезагружен\n"_qs));
+    QVERIFY2(written.err.endsWith(u"Коды успешно записаны\nУстановки в приборе проверены\n"_qs), qPrintable(written.err));
     const CliResult check = RunCli({u"eeprom-read"_qs, u"20"_qs, u"0288"_qs, u"--port"_qs, sim.terminal()});
     QCOMPARE(check.out.trimmed(), codes.right(64));
 }
 
 // A panel that acknowledges the write of loop 2's mode but keeps its own:
-// write --verify reads it back at its new speed and names what differs.
+// write --full --verify (the write as it always was) reads it back at its
+// new speed and names what differs.
 void TransferCliTest::writeVerifyFindsAWriteThePanelIgnored()
 {
     // The file moves the panel to 57600 and makes loop 2 an intrusion loop.
@@ -147,7 +150,8 @@ void TransferCliTest::writeVerifyFindsAWriteThePanelIgnored()
     QVERIFY(WriteFileBytes(path("panel.cn2"), lines.join('\n')));
 
     SimProcess ignoring({u"--address"_qs, u"3"_qs, u"--ignore-write"_qs, u"0370"_qs});
-    const CliResult failed = RunCli({u"write"_qs, path("panel.cn2"), u"--verify"_qs, u"--port"_qs, ignoring.terminal()});
+    const CliResult failed = RunCli({u"write"_qs, path("panel.cn2"), u"--full"_qs, u"--verify"_qs, u"--accept-warnings"_qs, u"--port"_qs,
+                                      ignoring.terminal()});
     QCOMPARE(failed.exitCode, 1);
     QCOMPARE(failed.out, u"Адрес прибора: 003, Скорость: 57600  \n"
                          "Шлейфы\n"
@@ -161,7 +165,8 @@ void TransferCliTest::writeVerifyFindsAWriteThePanelIgnored()
              qPrintable(failed.err));
 
     SimProcess keeping({u"--address"_qs, u"3"_qs});
-    const CliResult passed = RunCli({u"write"_qs, path("panel.cn2"), u"--verify"_qs, u"--port"_qs, keeping.terminal()});
+    const CliResult passed = RunCli({u"write"_qs, path("panel.cn2"), u"--full"_qs, u"--verify"_qs, u"--accept-warnings"_qs, u"--port"_qs,
+                                      keeping.terminal()});
     QCOMPARE(passed.exitCode, 0);
     QCOMPARE(passed.out, u"Адрес прибора: 003, Скорость: 57600  \n"_qs);
     QVERIFY2(passed.err.endsWith(u"Сравнение установок... 100%\nУстановки совпадают\n"_qs), qPrintable(passed.err));
@@ -173,7 +178,7 @@ void TransferCliTest::diffWithThePanel()
 {
     SimProcess sim;
     QVERIFY(WriteFileBytes(path("site.cn2"), ReadFileBytes(QStringLiteral(NODRA_CONFIG_DATA "/startup.cn2"))));
-    QCOMPARE(RunCli({u"write"_qs, path("site.cn2"), u"--port"_qs, sim.terminal()}).exitCode, 0);
+    QCOMPARE(RunCli({u"write"_qs, path("site.cn2"), u"--accept-warnings"_qs, u"--port"_qs, sim.terminal()}).exitCode, 0);
     const CliResult equal = RunCli({u"diff"_qs, path("site.cn2"), u"--panel"_qs, u"--port"_qs, sim.terminal()});
     QCOMPARE(equal.exitCode, 0);
     QCOMPARE(equal.out, QString());

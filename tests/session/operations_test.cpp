@@ -5,6 +5,7 @@
 #include "clock/clock_exchange.h"
 #include "codes/codes_file.h"
 #include "config/defaults.h"
+#include "config/safe_write.h"
 #include "gprs/settings_file.h"
 #include "journal/journal_transfer.h"
 #include "link/device_search.h"
@@ -45,6 +46,8 @@ QList<std::pair<const char*, Operation>> PanelOperations()
              return session::ReadAll(b.session, b.view, form).outcome;
          }},
         {"write-all", [](test::PanelBench& b) {
+             // The start-up's factory user codes are findings the installer writes anyway.
+             b.view.answerAsked = [](const link::Question& q) { return q.accept == config::kWriteAnyway; };
              return session::WriteAll(b.session, b.view, config::Startup().form).outcome;
          }},
         {"compare with the panel", [](test::PanelBench& b) {
@@ -60,7 +63,8 @@ QList<std::pair<const char*, Operation>> PanelOperations()
              return journal::ClearJournal(b.link, b.view, list).outcome;
          }},
         {"codes write", [](test::PanelBench& b) {
-             return session::WriteCodes(b.session, b.view, config::Startup().form.codes).outcome;
+             const config::FormState form = config::Startup().form;
+             return session::WriteCodes(b.session, b.view, form.codes, form).outcome;
          }},
         {"clock read", [](test::PanelBench& b) {
              NoClockGroup group;

@@ -81,7 +81,7 @@ void ComparisonTest::init()
 {
     bench_ = std::make_unique<test::WindowBench>();
     QTest::mouseClick(bench_->window().commandColumn()->AdvGlowButton19, Qt::LeftButton);
-    QCOMPARE(bench_->messages.seen, QStringList{u"3|Установки успешно записаны|Прибор перезагружен"_qs});
+    QCOMPARE(bench_->messages.seen, (QStringList{u"question|Записать все равно|Вернуться к установкам"_qs, u"3|Установки успешно записаны|Установки в приборе проверены"_qs}));
     bench_->messages.seen.clear();
 }
 

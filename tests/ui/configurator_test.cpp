@@ -221,7 +221,7 @@ void ConfiguratorTest::writeAllMovesTheLink()
     form.parameters.panelBaud = 4;  // 57600
     bench.pages().load(form);
     QTest::mouseClick(bench.window().commandColumn()->AdvGlowButton19, Qt::LeftButton);
-    QCOMPARE(bench.messages.seen, QStringList{u"3|Установки успешно записаны|Прибор перезагружен"_qs});
+    QCOMPARE(bench.messages.seen, (QStringList{u"question|Записать все равно|Вернуться к установкам"_qs, u"3|Установки успешно записаны|Установки в приборе проверены"_qs}));
     QCOMPARE(bench.session.link().deviceAddress(), QStringLiteral("05"));
     QCOMPARE(bench.port.baudRate(), 57600);
     QCOMPARE(bench.window().commandColumn()->Edit17->text(), QStringLiteral("005"));
@@ -259,10 +259,17 @@ void ConfiguratorTest::silentRestartIsConfirmed()
     QTest::mouseClick(bench.window().commandColumn()->AdvGlowButton19, Qt::LeftButton);
     auto* codesWrite = bench.window().findChild<QPushButton*>(QStringLiteral("AdvGlowButton24"));
     QVERIFY(codesWrite);
+    // A code of its own, so that the codes write has something to send.
+    config::FormState form = bench.pages().form();
+    form.codes.cells[28] = QStringLiteral("1B2C");
+    bench.pages().load(form);
     QTest::mouseClick(codesWrite, Qt::LeftButton);
     QCOMPARE(bench.messages.seen,
-             (QStringList{u"3|Установки успешно записаны|Прибор не ответил на команду перезапуска"_qs,
-                          u"3|Коды успешно записаны|Прибор не ответил на команду перезапуска"_qs}));
+             (QStringList{u"question|Записать все равно|Вернуться к установкам"_qs,
+                          u"3|Установки успешно записаны|Установки в приборе проверены\nПрибор не ответил на команду "
+                          u"перезапуска"_qs,
+                          u"3|Коды успешно записаны|Установки в приборе проверены\nПрибор не ответил на команду "
+                          u"перезапуска"_qs}));
 }
 
 // Ctrl+R reads the panel as "Прочитать все" does; no key of the window
@@ -329,7 +336,8 @@ void ConfiguratorTest::commandsHeldWhileAnOperationRuns()
     DuringOperation look([&] {
         if (bench.frames() > 0 && bench.frames() < 40) {
             ++looked;
-            held = held && !column->AdvGlowButton19->isEnabled() && !column->AdvGlowButton5->isEnabled()
+            held = held && !column->AdvGlowButton19->isEnabled() && !column->RestoreButton->isEnabled()
+                && !column->AdvGlowButton5->isEnabled()
                 && !bench.window().pages()->isEnabled();
         }
     });

@@ -73,7 +73,7 @@ void TabOperationsTest::codesWrittenAndKeptInAFile()
     form.codes.cells[28] = QStringLiteral("1B2C");
     bench.pages().load(form);
     Click(tab, "AdvGlowButton24");
-    QCOMPARE(bench.messages.seen, QStringList{u"3|Коды успешно записаны|Прибор перезагружен"_qs});
+    QCOMPARE(bench.messages.seen, QStringList{u"3|Коды успешно записаны|Установки в приборе проверены"_qs});
     QCOMPARE(PanelCodes(bench.panel).mid(28 * 4, 4), QStringLiteral("1B2C"));
 
     QTemporaryDir dir;

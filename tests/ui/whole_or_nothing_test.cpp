@@ -30,7 +30,8 @@ using config::ConfigImage;
 
 namespace {
 
-const QString kWritten = QStringLiteral("3|Установки успешно записаны|Прибор перезагружен");
+const QString kFindingsAsked = QStringLiteral("question|Записать все равно|Вернуться к установкам");
+const QString kWritten = QStringLiteral("3|Установки успешно записаны|Установки в приборе проверены");
 
 // Everything of the window a failed read or open could change.
 struct Shown {
@@ -143,7 +144,7 @@ private:
     void writeAll(test::WindowBench& bench, const Shown& shown)
     {
         QTest::mouseClick(bench.window().commandColumn()->AdvGlowButton19, Qt::LeftButton);
-        QCOMPARE(bench.messages.seen, QStringList{kWritten});
+        QCOMPARE(bench.messages.seen, (QStringList{kFindingsAsked, kWritten}));
         bench.messages.seen.clear();
         VerifyThePanelHolds(bench.panel, shown);
     }

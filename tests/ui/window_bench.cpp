@@ -1,12 +1,14 @@
 #include "window_bench.h"
 
 #include "ui/message_window.h"
+#include "ui/question_window.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPushButton>
 
 namespace nodra::test {
 
@@ -29,6 +31,13 @@ void MessageCloser::closeModal()
                 kind = QString::number(int(k));
         seen << kind + QLatin1Char('|') + message->line(1)->text() + QLatin1Char('|') + message->line(2)->text();
         message->accept();
+    } else if (auto* question = qobject_cast<ui::QuestionWindow*>(modal)) {
+        const QString accept = question->acceptButton()->text();
+        seen << QStringLiteral("question|%1|%2").arg(accept, question->declineButton()->text());
+        if (answer(accept))
+            question->acceptButton()->click();
+        else
+            question->declineButton()->click();
     } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         seen << QStringLiteral("plain|") + box->text();
         box->accept();

@@ -37,6 +37,10 @@ struct Options {
     bool panel = false;                 // --panel: diff against the panel on --port
     bool defaults = false;              // --defaults: diff against the factory defaults
     bool verify = false;                // --verify: write reads the panel back
+    bool full = false;                  // --full: write sends every block, as before the safe write
+    bool acceptWarnings = false;        // --accept-warnings: write all the same despite the findings
+    bool last = false;                  // --last: restore the newest backup
+    QString dataDir;                    // --data-dir DIR: where the backups are kept
     bool json = false;                  // --json: show, diff, search print JSON
     bool quiet = false;                 // --quiet: no progress lines
     bool allowEmptyServers = false;     // --allow-empty-servers: gprs-write sends empty server entries
@@ -179,6 +183,10 @@ std::optional<int> OpenForThePanel(Context& context, const QString& path, config
 int RunRead(Context& context);
 int RunWrite(Context& context);
 int RunCodesWrite(Context& context);
+// "Вернуть прежние установки": a backup (or --last, the newest in the data
+// folder) written back as a safe write, at the address the backup holds
+// unless --address names another.
+int RunRestore(Context& context);
 
 // The printouts as PDF files (--pdf): a settings file as a window that has
 // just started shows it after "Открыть", a codes file, the panel's journal.

@@ -93,4 +93,20 @@ bool CliView::askPlain(const QString& question, const QString& goOn)
     return false;
 }
 
+bool CliView::ask(const link::Question& question)
+{
+    endProgressLine();
+    for (const QString& line : {question.headline, question.message, question.details})
+        if (!line.isEmpty())
+            err_ << base::EscapeControls(line, base::LineBreaks::Kept) << Qt::endl;
+    for (const Answer& answer : answers_) {
+        if (answer.key != question.accept && answer.key != question.message)
+            continue;
+        if (!answer.given && !answer.hint.isEmpty())
+            err_ << answer.hint << Qt::endl;
+        return answer.given;
+    }
+    return question.acceptByDefault;
+}
+
 }  // namespace nodra::cli

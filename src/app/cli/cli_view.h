@@ -4,6 +4,7 @@
 
 #include "link/operation_view.h"
 
+#include <QList>
 #include <QTextStream>
 
 namespace nodra::cli {
@@ -27,6 +28,15 @@ public:
     {
         goOnFlag_ = flag;
         goOn_ = given;
+    }
+    // The window's question, its list included, on standard error. The
+    // question whose accept button or message is `key` is answered
+    // `given`; when that is no, `hint` says how to go on. Any other
+    // question takes its default, the safe side.
+    bool ask(const link::Question& question) override;
+    void answerQuestion(const QString& key, bool given, const QString& hint)
+    {
+        answers_.push_back({key, given, hint});
     }
 
     // While one lives, an error message is about this file and names it
@@ -58,6 +68,12 @@ private:
     int shownPercent_ = -1;
     QString goOnFlag_;
     bool goOn_ = false;
+    struct Answer {
+        QString key;
+        bool given;
+        QString hint;
+    };
+    QList<Answer> answers_;
 };
 
 }  // namespace nodra::cli

@@ -54,12 +54,25 @@ constexpr Command kCommands[] = {
      "in words; prints what differs, each side's value under its name ([--json] as JSON)", 1, 2, RunDiff, false,
      "--panel --defaults --json", true},
     {"read", "--out FILE.cn2", "reads every setting of the panel into a settings file", 0, 0, RunRead},
-    {"write", "FILE.cn2 [--verify]",
-     "writes a settings file into the panel, restarts it and prints its new address and speed; with --verify "
-     "reads the panel back there and fails, listing what differs, unless it holds what was written", 1, 1,
-     RunWrite, false, "--verify"},
-    {"codes-write", "FILE.cd2", "writes the 80 report codes of a codes file into the panel and restarts it", 1, 1,
+    {"write", "FILE.cn2 [--accept-warnings] [--full] [--verify]",
+     "writes a settings file into the panel as a safe write: the panel's settings are read first and kept as a "
+     "backup in the data folder, only the blocks that differ are sent (the panel's speed and address last), the "
+     "panel is restarted and what was written is read back; prints the panel's new address and speed. Settings "
+     "that leave a site open (a user code at its factory value, shared or shorter than 4 digits, an empty "
+     "telephone number or the object number 0000 while reporting, every loop off) are listed and nothing is "
+     "sent (exit 2) unless --accept-warnings is given. --full sends every block without reading or keeping "
+     "anything first and without the read-back, as the write always did; --verify then reads the whole panel "
+     "back and fails, listing what differs, unless it holds what was written", 1, 1, RunWrite, false,
+     "--verify --full --accept-warnings"},
+    {"codes-write", "FILE.cd2",
+     "writes the 80 report codes of a codes file into the panel as a safe write (the panel's settings kept "
+     "first, its codes as a .cd2 beside them; only the pieces that differ sent; read back) and restarts it", 1, 1,
      RunCodesWrite},
+    {"restore", "BACKUP.cn2 | --last",
+     "writes a backup back into the panel (\"Вернуть прежние установки\"), itself as a safe write: the present "
+     "settings kept first, only what differs sent, read back; --last takes the newest backup of the data "
+     "folder. The panel is addressed at the address the backup holds unless --address names another", 0, 1,
+     RunRestore, false, "--last"},
     {"print-settings", "FILE.cn2 --pdf OUT.pdf", "the settings printout of a settings file, two A4 pages, as PDF",
      1, 1, RunPrintSettings, true, "", true},
     {"print-codes", "FILE.cd2 --pdf OUT.pdf", "the codes printout of a codes file, as PDF", 1, 1, RunPrintCodes,
@@ -103,9 +116,13 @@ nodra::base::HelpPage HelpPage()
         .item(QStringLiteral("1"),
               QStringLiteral("the operation failed (no panel answered, the port could not be used, a file could not "
                              "be written, Ctrl+C stopped it); diff: the settings differ, or the panel could not be "
-                             "read; write --verify: the panel holds something else"))
+                             "read; write, codes-write, restore: the panel could not be read before the write, the "
+                             "backup could not be kept, or the panel holds something else than was written (the "
+                             "blocks written and the settings they carry are listed, with how to restore); "
+                             "restore --last: no backup"))
         .item(QStringLiteral("2"),
-              QStringLiteral("bad usage, or an input file that cannot be opened or is refused; nothing was sent"))
+              QStringLiteral("bad usage, an input file that cannot be opened or is refused, or write: findings "
+                             "about the settings without --accept-warnings; nothing was sent"))
         .item(QStringLiteral("130"),
               QStringLiteral("Ctrl+C stopped the operation (a second Ctrl+C ends the program at once)"));
     page.section(QStringLiteral("OUTPUT"))
@@ -135,6 +152,7 @@ nodra::base::HelpPage HelpPage()
         .literal(QStringLiteral("nodra-cli search --port /dev/ttyUSB0"))
         .literal(QStringLiteral("nodra-cli read --out site.cn2 --port /dev/ttyUSB0 --baud 57600 --address 7"))
         .literal(QStringLiteral("nodra-cli write site.cn2 --verify --port /dev/ttyUSB0"))
+        .literal(QStringLiteral("nodra-cli restore --last --port /dev/ttyUSB0"))
         .literal(QStringLiteral("nodra-cli diff site.cn2 --panel --port /dev/ttyUSB0"))
         .literal(QStringLiteral("nodra-cli diff site.cn2 --defaults"))
         .literal(QStringLiteral("nodra-cli read --out site.cn2 --port rfc2217://192.168.1.50:2000"));
@@ -165,7 +183,10 @@ QString FlagProblem(const Command& command, const Options& options)
                                                   {"--defaults", options.defaults},
                                                   {"--verify", options.verify},
                                                   {"--json", options.json},
-                                                  {"--allow-empty-servers", options.allowEmptyServers}};
+                                                  {"--allow-empty-servers", options.allowEmptyServers},
+                                                  {"--full", options.full},
+                                                  {"--accept-warnings", options.acceptWarnings},
+                                                  {"--last", options.last}};
     for (const auto& [flag, on] : given)
         if (on && !taken.contains(QLatin1String(flag)))
             return QStringLiteral("команда %1 не принимает параметр %2").arg(QLatin1String(command.name), QLatin1String(flag));

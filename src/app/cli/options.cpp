@@ -2,6 +2,7 @@
 
 #include "base/printable.h"
 #include "base/whole_file.h"
+#include "config/safe_write.h"
 #include "link/connection.h"
 
 namespace nodra::cli {
@@ -14,6 +15,19 @@ Context::Context(const Options& options, QStringList args, bool onFiles)
     view_.setQuiet(options_.quiet);
     session::Start(session_, QString(), view_, onFiles ? session::PortList::Skipped : session::PortList::Listed);
     session_.link().setDeviceAddress(options_.deviceAddress);
+    if (!options_.dataDir.isEmpty())
+        session_.setDataFolder(options_.dataDir);
+    // A question of a write that nobody is there to answer: the findings
+    // go on with --accept-warnings, everything else takes the safe side.
+    view_.answerQuestion(config::kWriteAnyway, options_.acceptWarnings,
+                         QStringLiteral("Ничего не записано: чтобы записать так, добавьте --accept-warnings"));
+    view_.answerQuestion(config::kWriteWithoutComparing, false,
+                         QStringLiteral("Ничего не записано: чтобы записать все установки без сравнения, "
+                                        "добавьте --full"));
+    view_.answerQuestion(config::kRestorePrevious, false,
+                         QStringLiteral("Чтобы вернуть прежние установки: nodra-cli restore --last%1")
+                             .arg(options_.dataDir.isEmpty() ? QString()
+                                                             : QStringLiteral(" --data-dir ") + options_.dataDir));
 }
 
 bool Context::preparePort()
@@ -133,6 +147,25 @@ const base::Option<Options> kOptionRows[] = {
      [](Options& o, const QString&) { return Flag(&Options::defaults, o); }},
     {"verify", "", "write reads the panel back and compares",
      [](Options& o, const QString&) { return Flag(&Options::verify, o); }},
+    {"accept-warnings", "",
+     "write sends settings the checks before a write have findings about (a user code at its factory value, "
+     "shared or shorter than 4 digits, an empty telephone number or the object number 0000 while reporting, "
+     "every loop off); without it the findings are listed on standard error and nothing is sent (exit 2)",
+     [](Options& o, const QString&) { return Flag(&Options::acceptWarnings, o); }},
+    {"full", "",
+     "write sends every block as the write always did: no reading of the panel before, no backup, no comparison, "
+     "no read-back",
+     [](Options& o, const QString&) { return Flag(&Options::full, o); }},
+    {"last", "", "restore takes the newest backup of the data folder",
+     [](Options& o, const QString&) { return Flag(&Options::last, o); }},
+    {"data-dir", "DIR",
+     "the folder of the program's own data, shared with nodra-configurator: DIR/backups holds the panel's settings "
+     "as they were before each write (YYYYMMDDTHHMMSSZ-before-write.cn2, and .cd2 for a codes write; the newest "
+     "200 and every one of the last 30 days are kept); ~/.local/share/nodra-configurator by default",
+     [](Options& o, const QString& v) {
+         o.dataDir = v;
+         return QString();
+     }},
     {"allow-empty-servers", "",
      "gprs-write sends a file whose server entries are partly empty (the communicator then cannot reach those "
      "servers); without it such a file is refused",

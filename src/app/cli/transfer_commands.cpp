@@ -6,6 +6,7 @@
 
 #include "base/hex.h"
 #include "base/whole_file.h"
+#include "config/backups.h"
 #include "config/settings_file.h"
 #include "link/connection.h"
 #include "link/device_search.h"
@@ -54,23 +55,36 @@ std::optional<int> OpenForThePanel(Context& context, const QString& path, config
     return std::nullopt;
 }
 
-// "Открыть", then "Записать все". Opening the file makes its panel address
-// the current one, as in the window; --address, when given, names the panel
-// to write instead. Once the link has moved, the panel's new address and
-// speed, which the next command needs, go to standard output. With
-// --verify the panel is read back there and compared with the file: what
-// differs goes to standard output too, and the write counts as failed.
+namespace {
+
+// Where the panel listens once it has restarted, answered or not: what the
+// next command needs, on standard output.
+void PrintWhereThePanelListens(Context& context)
+{
+    const int address = int(base::HexNumber(context.link().deviceAddress()).value_or(0));
+    context.out() << link::SearchFoundText(address, link::BaudIndex(context.port().baudRate())) << Qt::endl;
+}
+
+}  // namespace
+
+// "Открыть", then "Записать все" as a safe write (with --full every block,
+// as before it: no reading before, no backup, no read-back). Opening the
+// file makes its panel address the current one, as in the window;
+// --address, when given, names the panel to write instead. Findings about
+// the settings stop the write (exit 2) unless --accept-warnings is given.
+// Once the link has moved, the panel's new address and speed go to
+// standard output. With --verify the panel is read back there and compared
+// with the file: what differs goes to standard output too, and the write
+// counts as failed.
 int RunWrite(Context& context)
 {
     config::FormState form = context.session().startForm();
     if (const auto status = OpenForThePanel(context, context.args()[0], form))
         return *status;
-    const config::WriteAllResult written = session::WriteAll(context.session(), context.view(), form);
-    if (written.data) {
-        // Where the panel listens once it has restarted, answered or not.
-        const int address = int(base::HexNumber(context.link().deviceAddress()).value_or(0));
-        context.out() << link::SearchFoundText(address, link::BaudIndex(context.port().baudRate())) << Qt::endl;
-    }
+    const session::WriteMode mode = context.options().full ? session::WriteMode::Full : session::WriteMode::Safe;
+    const config::SafeWriteResult written = session::WriteAll(context.session(), context.view(), form, mode);
+    if (written.data.linkMoved)
+        PrintWhereThePanelListens(context);
     if (!written.succeeded() || !context.options().verify)
         return ExitFor(written.outcome);
     const session::ComparisonResult verified = session::VerifyWritten(context.session(), context.view(), form);
@@ -89,7 +103,35 @@ int RunCodesWrite(Context& context)
     if (!context.preparePort())
         return kFailed;
     CancelOnInterrupt(context);
-    return ExitFor(session::WriteCodes(context.session(), context.view(), form.codes).outcome);
+    return ExitFor(session::WriteCodes(context.session(), context.view(), form.codes, form).outcome);
+}
+
+int RunRestore(Context& context)
+{
+    if (context.options().last == !context.args().isEmpty()) {
+        context.err() << QStringLiteral("nodra-cli: restore BACKUP.cn2 | --last") << Qt::endl;
+        return kUsage;
+    }
+    QString path;
+    if (context.options().last) {
+        const std::optional<config::Backup> newest = config::NewestBackup(context.session().dataFolder());
+        if (!newest) {
+            context.err() << config::kNoBackup << QStringLiteral(" (") << config::BackupsFolder(context.session().dataFolder())
+                          << QStringLiteral(")") << Qt::endl;
+            return kFailed;
+        }
+        path = newest->settingsPath;
+        context.err() << path << Qt::endl;
+    } else {
+        path = context.args()[0];
+    }
+    config::FormState form = context.session().startForm();
+    if (const auto status = OpenForThePanel(context, path, form))
+        return *status;
+    const config::SafeWriteResult restored = session::RestoreBackup(context.session(), context.view(), form, path);
+    if (restored.data.linkMoved)
+        PrintWhereThePanelListens(context);
+    return ExitFor(restored.outcome);
 }
 
 }  // namespace nodra::cli
