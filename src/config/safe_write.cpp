@@ -253,7 +253,7 @@ SafeWriteResult SafeWrite(link::PanelLink& link, link::OperationView& view, cons
     const Outcome back = ReadPanelUnits(link, view, readBack, kReadBackCaption, ReadUnitsFor(units), false);
     const QString restartNote = report.restartAnswered ? QString() : QLatin1Char('\n') + link::kRestartUnansweredText;
     if (back != Outcome::Succeeded) {
-        view.showMessage(MessageKind::Error, kWritten, kReadBackFailed + restartNote);
+        view.showMessage(MessageKind::Error, QString(), kReadBackFailed + restartNote);
         return ended(back == Outcome::Cancelled ? Outcome::Cancelled : Outcome::Failed);
     }
     std::vector<WriteUnit> differing;

@@ -194,7 +194,8 @@ void SafeWriteTest::restoreWritesTheBackupBack()
     QVERIFY(backup);
     ConfigImage kept;
     QVERIFY(!ReadSettingsFile(backup->settingsPath, kept));
-    SafeWriteRequest restore{kept, f.request.shown, f.data.path()};
+    SafeWriteRequest restore = f.request;
+    restore.toWrite = kept;
     restore.restoring = true;
     const SafeWriteResult restored = SafeWrite(f.bench.link, f.bench.view, restore);
     QCOMPARE(restored.outcome, base::Outcome::Succeeded);

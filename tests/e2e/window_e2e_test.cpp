@@ -42,7 +42,7 @@ void WindowE2eTest::readAllThroughTheRealPort()
     QVERIFY2(!sim.terminal().isEmpty(), qPrintable(sim.errors()));
     link::SerialPort port;
     session::Session session(port);
-    ui::Configurator configurator(session, QString(), {sim.terminal(), 57600, QStringLiteral("007")});
+    ui::Configurator configurator(session, QString(), {sim.terminal(), 57600, QStringLiteral("007"), std::nullopt});
     ui::CommandColumn* column = configurator.window().commandColumn();
     QCOMPARE(column->ComboBox1->currentText(), sim.terminal());
     QCOMPARE(session.link().deviceAddress(), QStringLiteral("07"));
@@ -75,7 +75,7 @@ void WindowE2eTest::readAllOverTheNetwork()
     QVERIFY2(sim.terminal().startsWith(QStringLiteral("tcp://")), qPrintable(sim.errors()));
     link::NamedPort port;
     session::Session session(port);
-    ui::Configurator configurator(session, QString(), {QString(), 57600, QStringLiteral("007")});
+    ui::Configurator configurator(session, QString(), {QString(), 57600, QStringLiteral("007"), std::nullopt});
     ui::CommandColumn* column = configurator.window().commandColumn();
     QLineEdit* typed = column->ComboBox1->lineEdit();
     typed->selectAll();
@@ -114,7 +114,7 @@ void WindowE2eTest::panelUnpluggedDuringReadAll()
     QVERIFY2(!sim->terminal().isEmpty(), qPrintable(sim->errors()));
     link::SerialPort port;
     session::Session session(port);
-    ui::Configurator configurator(session, QString(), {path, 57600, QStringLiteral("007")});
+    ui::Configurator configurator(session, QString(), {path, 57600, QStringLiteral("007"), std::nullopt});
     ui::CommandColumn* column = configurator.window().commandColumn();
     const config::FormState before = configurator.pages().form();
     const config::ConfigImage imageBefore = session.image();
@@ -148,7 +148,7 @@ void WindowE2eTest::typedPortIsThePortUsed()
     QVERIFY2(!panelB.terminal().isEmpty(), qPrintable(panelB.errors()));
     link::SerialPort port;
     session::Session session(port);
-    ui::Configurator configurator(session, QString(), {panelA.terminal(), std::nullopt, QString()});
+    ui::Configurator configurator(session, QString(), {panelA.terminal(), std::nullopt, QString(), std::nullopt});
     test::ShowActive(configurator.window());
     ui::CommandColumn* column = configurator.window().commandColumn();
     QLineEdit* field = column->ComboBox1->lineEdit();
