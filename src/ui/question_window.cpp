@@ -112,6 +112,8 @@ QuestionWindow::QuestionWindow(QWidget* mainWindow)
 
 void QuestionWindow::setQuestion(const link::Question& question)
 {
+    // A failure to act on is captioned as the message window captions one.
+    setWindowTitle(question.kind == link::MessageKind::Error ? kMessageWindowCaption : kQuestionWindowCaption);
     picture_->setPixmap(SvgPixmap(PictureOf(question.kind), kPictureSize, devicePixelRatioF()));
     picture_->setAccessibleName(question.kind == link::MessageKind::Error ? QStringLiteral("Ошибка")
                                                                            : QStringLiteral("Подтверждение"));
