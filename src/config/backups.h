@@ -5,6 +5,7 @@
 // that goes wrong can be undone. The folder never grows without bound.
 
 #include "config/image.h"
+#include "config/messages.h"
 
 #include <QDateTime>
 #include <QList>
@@ -15,7 +16,6 @@
 
 namespace nodra::config {
 
-inline const QString kBackupSaveFailed = QStringLiteral("Не удалось сохранить копию установок прибора");
 inline const QString kBackupsFolderName = QStringLiteral("backups");
 inline const QString kBeforeWriteLabel = QStringLiteral("before-write");
 

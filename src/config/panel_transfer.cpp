@@ -2,6 +2,7 @@
 
 #include "base/conversion_error.h"
 #include "base/hex.h"
+#include "config/messages.h"
 #include "link/busy_handle.h"
 #include "link/connection.h"
 #include "link/frame.h"
@@ -17,7 +18,6 @@ using link::MessageKind;
 namespace {
 
 using link::kCheckPort;
-const QString kMaybePartial = QStringLiteral("Возможно установки записаны частично");
 
 // The bar of read-all counts 35 steps: the 34 settings reads, the pause read
 // after them staying at the 34th, and the codes pieces from the 33rd on, so

@@ -7,6 +7,7 @@
 #include "config/codec.h"
 #include "config/form_state.h"
 #include "config/image.h"
+#include "config/messages.h"
 #include "link/operation_view.h"
 #include "link/panel_link.h"
 
@@ -14,16 +15,6 @@
 #include <optional>
 
 namespace nodra::config {
-
-inline const QString kReadCaption = QStringLiteral("Чтение установок...");
-inline const QString kWriteCaption = QStringLiteral("Запись установок...");
-inline const QString kReadFailed = QStringLiteral("Не удалось прочитать установки");
-inline const QString kWriteFailed = QStringLiteral("Не удалось записать установки");
-inline const QString kWritten = QStringLiteral("Установки успешно записаны");
-inline const QString kReadDone = QStringLiteral("Установки успешно прочитаны");
-// Every unit came in, but the tabs cannot show what the panel holds; the
-// conversion error below it names the setting.
-inline const QString kReadUndecodable = QStringLiteral("Установки прочитаны, но не могут быть показаны");
 
 // The panel's whole configuration into an image of its own: every read
 // unit in the table's order under the busy window with `caption`, into a

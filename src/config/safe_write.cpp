@@ -1,6 +1,7 @@
 #include "config/safe_write.h"
 
 #include "config/changed_blocks.h"
+#include "config/messages.h"
 #include "config/panel_transfer.h"
 #include "config/settings_words.h"
 #include "config/write_checks.h"
@@ -18,11 +19,6 @@ using base::Outcome;
 using link::MessageKind;
 
 namespace {
-
-const QString kClose = QStringLiteral("Закрыть");
-const QString kYes = QStringLiteral("Да");
-const QString kNo = QStringLiteral("Нет");
-const QString kNothingWritten = QStringLiteral("Ни один блок не записан: установки прибора не изменены");
 
 QList<SettingLine> Words(const ConfigImage& image, const FormState& shown)
 {

@@ -12,6 +12,7 @@
 #include "config/backups.h"
 #include "config/form_state.h"
 #include "config/image.h"
+#include "config/messages.h"
 #include "config/settings_comparison.h"
 #include "link/operation_view.h"
 #include "link/panel_link.h"
@@ -22,22 +23,6 @@
 #include <vector>
 
 namespace nodra::config {
-
-inline const QString kReadBeforeWriteCaption = QStringLiteral("Чтение установок прибора перед записью...");
-inline const QString kReadBackCaption = QStringLiteral("Проверка записанных установок...");
-inline const QString kRestoreCaption = QStringLiteral("Возврат прежних установок...");
-inline const QString kAlreadyEqual = QStringLiteral("Установки прибора уже совпадают с записываемыми");
-inline const QString kVerified = QStringLiteral("Установки в приборе проверены");
-inline const QString kReadBackDiffers = QStringLiteral("Установки в приборе отличаются от записанных");
-inline const QString kReadBackFailed =
-    QStringLiteral("Установки записаны, но прочитать их из прибора для проверки не удалось");
-inline const QString kCheckFindings = QStringLiteral("Проверьте установки перед записью");
-inline const QString kWriteAnyway = QStringLiteral("Записать все равно");
-inline const QString kBackToSettings = QStringLiteral("Вернуться к установкам");
-inline const QString kWriteWithoutComparing = QStringLiteral("Записать все установки без сравнения?");
-inline const QString kRestorePrevious = QStringLiteral("Вернуть прежние установки");
-inline const QString kRestored = QStringLiteral("Прежние установки возвращены");
-inline const QString kNoBackup = QStringLiteral("Нет сохранённой копии установок прибора");
 
 // What a write that broke has done: how many of its units the panel took,
 // and the settings they carry, in words (the panel's value before, the

@@ -2,6 +2,7 @@
 
 #include "base/hex.h"
 #include "base/whole_file.h"
+#include "config/messages.h"
 
 namespace nodra::config {
 
@@ -9,10 +10,6 @@ namespace {
 
 constexpr int kLineCount = 2 + kFileBlockCount;  // marker, blocks, marker
 const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
-
-const QString kNotFound = QStringLiteral("Файл не найден");
-const QString kSaved = QStringLiteral("Установки успешно сохранены");
-const QString kNotSaved = QStringLiteral("Не удалось сохранить установки");
 
 base::FileProblem failure(const QString& message, const QString& headline = QString())
 {

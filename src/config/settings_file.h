@@ -10,6 +10,7 @@
 #include "config/codec.h"
 #include "config/form_state.h"
 #include "config/image.h"
+#include "config/messages.h"
 #include "link/operation_view.h"
 
 #include <QByteArray>
@@ -22,8 +23,6 @@ inline const QString kSettingsMarker = QStringLiteral("Q!E@L#O$M");
 inline const QString kSettingsExtension = QStringLiteral(".cn2");
 inline const QString kSettingsFileFilter = QStringLiteral("Установки для Нодра 1/2 (*.cn2)");
 inline const QString kSettingsDefaultName = QStringLiteral("Nodra2Settings");
-
-inline const QString kSettingsLoaded = QStringLiteral("Установки успешно загружены");
 
 // The file's bytes for the image as it stands.
 QByteArray SettingsFileBytes(const ConfigImage& image);

@@ -23,7 +23,6 @@ using link::MessageKind;
 namespace {
 
 const QString kCheckPort = QStringLiteral("Проверте порт подключения");
-const QString kMaybePartial = QStringLiteral("Возможно установки записаны частично");
 
 // What a block of the panel's parameter memory holds, as a read brings it in.
 QString panelBlock(const sim::PanelSim& panel, int address)
