@@ -55,12 +55,13 @@ QString ProfileWritten(const QString& value)
 namespace {
 
 // Whether a file's text is UTF-8: valid UTF-8 that is not plain ASCII, a
-// byte-order mark at its start aside.
+// byte-order mark at its start aside. A text that ends inside a character
+// is not (a decoder that waits for more would take it, dropping the end).
 bool IsUtf8Text(QByteArrayView text)
 {
     if (std::all_of(text.begin(), text.end(), [](char c) { return quint8(c) < 0x80; }))
         return false;
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = utf8(text);
     return !decoded.isNull() && !utf8.hasError();
 }
