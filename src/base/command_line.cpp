@@ -47,13 +47,13 @@ QString Problem(const QCommandLineParser& parser, const QStringList& arguments)
 
 }  // namespace
 
-ParsedLine ParseLine(const QList<OptionSpec>& specs, const QStringList& arguments, QtOptions qt)
+ParsedLine ParseLine(const QList<OptionForm>& forms, const QStringList& arguments, QtOptions qt)
 {
     QCommandLineParser parser;
     // -platform and the like are words after one dash, not letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    for (const OptionSpec& spec : specs)
-        parser.addOption(QCommandLineOption(spec.names, QString(), spec.takesValue ? QStringLiteral("value") : QString()));
+    for (const OptionForm& form : forms)
+        parser.addOption(QCommandLineOption(form.names, QString(), form.takesValue ? QStringLiteral("value") : QString()));
     if (qt == QtOptions::Accepted) {
         for (const char* name : kQtValueOptions)
             parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
@@ -65,9 +65,9 @@ ParsedLine ParseLine(const QList<OptionSpec>& specs, const QStringList& argument
         line.problem = Problem(parser, arguments);
         return line;
     }
-    for (const OptionSpec& spec : specs) {
-        line.given.append(parser.isSet(spec.names.first()));
-        line.values.append(spec.takesValue ? parser.values(spec.names.first()) : QStringList{});
+    for (const OptionForm& form : forms) {
+        line.given.append(parser.isSet(form.names.first()));
+        line.values.append(form.takesValue ? parser.values(form.names.first()) : QStringList{});
     }
     line.positional = parser.positionalArguments();
     return line;

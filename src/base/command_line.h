@@ -27,7 +27,7 @@ struct Option {
 };
 
 // What the parser needs of a row.
-struct OptionSpec {
+struct OptionForm {
     QStringList names;
     bool takesValue = false;
 };
@@ -37,14 +37,14 @@ struct OptionSpec {
 enum class QtOptions { No, Accepted };
 
 struct ParsedLine {
-    QList<bool> given;          // per spec
-    QList<QStringList> values;  // per spec, in the order given
+    QList<bool> given;          // per option, in the order of the table
+    QList<QStringList> values;  // per option, its values in the order given
     QStringList positional;     // everything else, in order (everything after "--")
     QString problem;            // a usage problem, in the installer's words; empty when none
 };
 
 // `arguments` without the program's name.
-ParsedLine ParseLine(const QList<OptionSpec>& specs, const QStringList& arguments, QtOptions qt);
+ParsedLine ParseLine(const QList<OptionForm>& forms, const QStringList& arguments, QtOptions qt);
 
 // The help page's item for Qt's standard options.
 void DescribeQtOptions(HelpSection& section);
@@ -59,15 +59,15 @@ template <class Options>
 QStringList ApplyOptions(std::span<const Option<Options>> table, const QStringList& arguments, Options& options,
                          QString& problem, QtOptions qt = QtOptions::No)
 {
-    QList<OptionSpec> specs;
+    QList<OptionForm> forms;
     for (const Option<Options>& row : table)
-        specs.append({QString::fromLatin1(row.names).split(QLatin1Char(' '), Qt::SkipEmptyParts), *row.value != 0});
-    ParsedLine line = ParseLine(specs, arguments, qt);
+        forms.append({QString::fromLatin1(row.names).split(QLatin1Char(' '), Qt::SkipEmptyParts), *row.value != 0});
+    ParsedLine line = ParseLine(forms, arguments, qt);
     problem = line.problem;
-    for (qsizetype i = 0; i < specs.size() && problem.isEmpty(); ++i) {
+    for (qsizetype i = 0; i < forms.size() && problem.isEmpty(); ++i) {
         if (!line.given[i])
             continue;
-        const QStringList values = specs[i].takesValue ? line.values[i] : QStringList{QString()};
+        const QStringList values = forms[i].takesValue ? line.values[i] : QStringList{QString()};
         for (const QString& value : values) {
             problem = table[size_t(i)].apply(options, value);
             if (!problem.isEmpty())

@@ -141,6 +141,15 @@ private:
     Connection* connection_ = nullptr;
 };
 
+// The id the statement returns in its first row (an INSERT ... RETURNING,
+// a SELECT of one id).
+Stored<qint64> FirstId(Statement& statement)
+{
+    if (!statement.exec() || !statement.query().next())
+        return Stored<qint64>::failed(statement.error());
+    return {statement.query().value(0).toLongLong(), {}};
+}
+
 class SqlArchive final : public SiteArchive {
 public:
     SqlArchive(const QString& connection, const QString& location)
@@ -267,9 +276,7 @@ public:
         // The site has these bytes already: the first snapshot of them stands.
         Statement select(db(), QStringLiteral("SELECT id FROM snapshots WHERE site_id = ? AND sha256 = ?"));
         select.bind(site).bind(sha);
-        if (!select.exec() || !select.query().next())
-            return Stored<qint64>::failed(select.error());
-        return {select.query().value(0).toLongLong(), {}};
+        return FirstId(select);
     }
 
     Stored<QList<SnapshotInfo>> snapshots(qint64 site) override
@@ -334,9 +341,7 @@ public:
             .bind(operation.message)
             .bind(OptionalId(operation.snapshot))
             .bind(OptionalId(operation.beforeSnapshot));
-        if (!insert.exec() || !insert.query().next())
-            return Stored<qint64>::failed(insert.error());
-        return {insert.query().value(0).toLongLong(), {}};
+        return FirstId(insert);
     }
 
     Stored<QList<Operation>> operations(qint64 site) override
