@@ -86,6 +86,8 @@ JournalReadResult ReadJournal(link::PanelLink& link, link::OperationView& view, 
         port.close();
 
         const QString pointer = link::ReplyPayload(first);
+        result.data.pointer = pointer.toInt(nullptr, 16);
+        result.data.records = QByteArray::fromHex(records.toLatin1());
         if (pointer == QLatin1String("00")) {
             busy.close();
             list.showRows({});
@@ -106,7 +108,7 @@ JournalReadResult ReadJournal(link::PanelLink& link, link::OperationView& view, 
         list.showRows(*rows);
         busy.close();
         view.showMessage(MessageKind::Information, QString(), kJournalRead);
-        result.data = *rows;
+        result.data.rows = *rows;
         return end(Outcome::Succeeded);
     } catch (const link::PortError&) {
         return error();

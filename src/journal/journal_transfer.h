@@ -8,11 +8,20 @@
 #include "link/operation_view.h"
 #include "link/panel_link.h"
 
+#include <QByteArray>
+
 namespace nodra::journal {
 
-// Succeeded: the list shows the rows (none when the journal is empty). The
-// data is the rows, newest event first.
-using JournalReadResult = base::Result<QList<JournalRow>>;
+// What a read found: the rows, newest event first (none when the journal
+// is empty), and the panel's journal as it held it, for the site archive.
+struct JournalRead {
+    QList<JournalRow> rows;
+    int pointer = 0;     // the write pointer, 0 to 255
+    QByteArray records;  // the 256 records, record 1 first, one event number a byte
+};
+
+// Succeeded: the list shows the rows.
+using JournalReadResult = base::Result<JournalRead>;
 
 // Reads the pointer, the eight blocks of records and the pointer again, and
 // builds the list. The port is closed afterwards.

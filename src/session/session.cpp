@@ -22,6 +22,13 @@ QString DefaultDataFolder()
 
 Session::Session(link::Port& port) : port_(port), link_(port), dataFolder_(DefaultDataFolder()) {}
 
+void Session::setArchive(std::unique_ptr<sites::SiteArchive> archive, const QString& problem)
+{
+    archive_ = std::move(archive);
+    archiveProblem_ = archive_ ? QString() : problem;
+    currentSite_.reset();
+}
+
 void Session::adopt(config::ConfigImage image, const config::DecodeResult& decoded, link::OperationView& view)
 {
     image_ = std::move(image);

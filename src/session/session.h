@@ -10,9 +10,12 @@
 #include "gprs/gprs_state.h"
 #include "link/operation_view.h"
 #include "link/panel_link.h"
+#include "sites/archive.h"
 
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <optional>
 
 namespace nodra::session {
 
@@ -39,6 +42,16 @@ public:
     // unless `--data-dir` names another.
     const QString& dataFolder() const { return dataFolder_; }
     void setDataFolder(const QString& folder) { dataFolder_ = folder; }
+
+    // The site archive the work is recorded in: none when the installer
+    // turned it off, or when it could not be opened (`archiveProblem` then
+    // says why, and the panel's work goes on unrecorded).
+    sites::SiteArchive* archive() { return archive_.get(); }
+    void setArchive(std::unique_ptr<sites::SiteArchive> archive, const QString& problem = QString());
+    const QString& archiveProblem() const { return archiveProblem_; }
+    // The site the work is recorded under; none until the installer chooses one.
+    const std::optional<sites::Site>& currentSite() const { return currentSite_; }
+    void setCurrentSite(std::optional<sites::Site> site) { currentSite_ = std::move(site); }
 
     // The port list as the last start-up or refresh found it.
     const QStringList& ports() const { return ports_; }
@@ -79,6 +92,9 @@ private:
     config::FormState startForm_;
     gprs::GprsState gprs_;
     QString dataFolder_;
+    std::unique_ptr<sites::SiteArchive> archive_;
+    QString archiveProblem_;
+    std::optional<sites::Site> currentSite_;
     QStringList ports_;
     QStringList namedPorts_;  // chosen by name although no listing shows them
 };

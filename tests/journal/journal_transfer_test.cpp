@@ -122,10 +122,15 @@ void JournalTransferTest::read()
     QCOMPARE(bench.view.messages[0].message, message);
     QCOMPARE(list.shown.size(), 1);
     QCOMPARE(list.shown[0].size(), rows);
-    QCOMPARE(result.data, list.shown[0]);
+    QCOMPARE(result.data.rows, list.shown[0]);
+    // The panel's journal as it held it, for the site archive.
+    QCOMPARE(result.data.pointer, pointer);
+    QCOMPARE(result.data.records.size(), 256);
+    QCOMPARE(result.data.records,
+             bench.panel.memory().area(sim::Area::Ram).mid(sim::address::kJournal, sim::address::kJournalSize));
     for (const QString& spot : spots) {
         const QStringList parts = spot.split(u':');
-        const JournalRow& row = result.data[parts[0].toInt() - 1];
+        const JournalRow& row = result.data.rows[parts[0].toInt() - 1];
         QCOMPARE(row.number, parts[1].toInt());
         QCOMPARE(row.event, parts[2].toInt());
     }
@@ -140,11 +145,11 @@ void JournalTransferTest::rowsOfKnownAndUnknownEvents()
     RecordingList list;
     const JournalReadResult result = ReadJournal(bench.link, bench.view, list);
     const QList<JournalRow> expected = {known(4, 64), unknown(3, 84), unknown(2, 3), known(1, 4)};
-    QCOMPARE(result.data, expected);
-    QCOMPARE(result.data[3].name, QStringLiteral("Вход в меню пользователя 1"));
-    QCOMPARE(result.data[3].colour, std::optional<Rgb>(Rgb{0, 128, 0}));
-    QCOMPARE(result.data[2].name, QStringLiteral("Неизвестное событие (3)"));
-    QCOMPARE(result.data[1].name, QStringLiteral("Неизвестное событие (84)"));
+    QCOMPARE(result.data.rows, expected);
+    QCOMPARE(result.data.rows[3].name, QStringLiteral("Вход в меню пользователя 1"));
+    QCOMPARE(result.data.rows[3].colour, std::optional<Rgb>(Rgb{0, 128, 0}));
+    QCOMPARE(result.data.rows[2].name, QStringLiteral("Неизвестное событие (3)"));
+    QCOMPARE(result.data.rows[1].name, QStringLiteral("Неизвестное событие (84)"));
     QCOMPARE(bench.view.progress, QList<double>({0, 13, 25, 38, 50, 63, 75, 88, 100, 100}));
 }
 
@@ -188,7 +193,7 @@ void JournalTransferTest::readFailures()
     setup(bench);
     RecordingList list;
     const JournalReadResult result = ReadJournal(bench.link, bench.view, list);
-    QVERIFY(result.data.isEmpty());
+    QVERIFY(result.data.rows.isEmpty());
     QCOMPARE(bench.frames(), frames);
     QVERIFY(!bench.port.isOpen());
     QVERIFY(!bench.view.busyShown);
@@ -228,7 +233,7 @@ void JournalTransferTest::lateRepliesNeverShowOtherEvents()
     setJournal(clean.panel, 0, everyRecordKnown());
     setJournal(clean.panel, 7, everyRecordKnown());
     RecordingList cleanList;
-    const QList<JournalRow> expected = ReadJournal(clean.link, clean.view, cleanList).data;
+    const QList<JournalRow> expected = ReadJournal(clean.link, clean.view, cleanList).data.rows;
 
     test::PanelBench bench;
     setJournal(bench.panel, 7, everyRecordKnown());
@@ -237,7 +242,7 @@ void JournalTransferTest::lateRepliesNeverShowOtherEvents()
     RecordingList list;
     const JournalReadResult result = ReadJournal(bench.link, bench.view, list);
     QCOMPARE(result.outcome, read ? nodra::base::Outcome::Succeeded : nodra::base::Outcome::Failed);
-    QCOMPARE(result.data, read ? expected : QList<JournalRow>());
+    QCOMPARE(result.data.rows, read ? expected : QList<JournalRow>());
 }
 
 // Records the panel got wrong never reach the list as numbers.

@@ -90,11 +90,11 @@ int RunJournal(Context& context)
     const journal::JournalReadResult result = journal::ReadJournal(context.link(), context.view(), list);
     if (!result.succeeded())
         return ExitFor(result.outcome);
-    for (const journal::JournalRow& row : result.data)
+    for (const journal::JournalRow& row : result.data.rows)
         context.out() << row.number << '\t' << base::EscapeControls(row.name) << Qt::endl;
     const CliView::FileScope file(context.view(), csv);
     if (!csv.isEmpty())
-        return ExitFor(journal::SaveJournalCsv(csv, result.data, context.view()).outcome);
+        return ExitFor(journal::SaveJournalCsv(csv, result.data.rows, context.view()).outcome);
     return kSuccess;
 }
 

@@ -88,7 +88,7 @@ int RunPrintJournal(Context& context)
     if (!read.succeeded())
         return ExitFor(read.outcome);
     reports::PrintTable table;
-    table.copyGrid(reports::JournalGridRows(read.data));
+    table.copyGrid(reports::JournalGridRows(read.data.rows));
     return WriteReport(context, reports::JournalReport(table, QDate::currentDate()));
 }
 
