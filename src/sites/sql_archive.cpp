@@ -120,9 +120,12 @@ public:
     }
     Statement& bind(const QVariant& value)
     {
-        // A text never set is an empty text in the archive, not a missing one.
+        // A text never set is an empty text in the archive, not a missing
+        // one; so are the bytes of a part that was not read (a snapshot
+        // without codes).
         const bool nullText = value.typeId() == QMetaType::QString && value.toString().isNull();
-        query_.addBindValue(nullText ? QVariant(QStringLiteral("")) : value);
+        const bool nullBytes = value.typeId() == QMetaType::QByteArray && value.toByteArray().isNull();
+        query_.addBindValue(nullText ? QVariant(QStringLiteral("")) : nullBytes ? QVariant(QByteArray("", 0)) : value);
         return *this;
     }
     bool exec()
