@@ -632,7 +632,12 @@ QString SetUpSqlite(QSqlDatabase& db)
         return query.lastError().text();
     if (query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
         return QStringLiteral("журнал WAL недоступен (%1)").arg(query.value(0).toString());
+    // In WAL mode a commit need not wait for the disk: the file stays whole
+    // whatever happens, and only the last recordings may be lost if the
+    // computer itself loses power. A panel operation's recording then costs
+    // no disk flush of its own (the checkpoints flush).
     if (!query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(kSqliteBusyTimeoutMs))
+        || !query.exec(QStringLiteral("PRAGMA synchronous = NORMAL"))
         || !query.exec(QStringLiteral("PRAGMA foreign_keys = ON")))
         return query.lastError().text();
     return {};
