@@ -300,6 +300,22 @@ void ArchiveCliTest::scriptsReadTheSiteCommands()
     QVERIFY(events[0][u"after"_qs].isNull());
     QVERIFY(IsUtcTime(events[events.size() - 1][u"after"_qs]));
 
+    // The same rows as a CSV file, and filtered by the panel's groups: the
+    // events of the kind "power", and the gap that stays visible among them.
+    QCOMPARE(run(QStringList{u"journal-archive"_qs, u"Школа 5"_qs, u"--csv"_qs, path("journal.csv")} + archive())
+                 .exitCode,
+             0);
+    const QByteArray csv = ReadFileBytes(path("journal.csv"));
+    QVERIFY(csv.startsWith("\xEF\xBB\xBF" "event;name;after;before;gap\r\n"));
+    QCOMPARE(csv.count("\r\n"), events.size() + 1);
+    const QJsonArray power = Json(run(QStringList{u"journal-archive"_qs, u"Школа 5"_qs, u"--kind"_qs, u"power"_qs,
+                                                  u"--json"_qs}
+                                      + archive()))
+                                 .array();
+    QVERIFY(!power.isEmpty() && power.size() < events.size());
+    for (const QJsonValue& event : power)
+        QCOMPARE(event[u"kind"_qs].toString(), event[u"gap"_qs].toBool() ? QString() : u"power"_qs);
+
     const CliResult list = run(QStringList{u"sites"_qs} + archive());
     QCOMPARE(list.exitCode, 0);
     const QStringList fields = list.out.trimmed().split(u'\t');
