@@ -76,12 +76,6 @@ constexpr Command kCommands[] = {
      "folder, --snapshot a snapshot of the site's settings from the site archive (recorded as \"restore\"). "
      "The panel is addressed at the address the backup holds unless --address names another", 0, 1,
      RunRestore, false, "--last --snapshot", false, true},
-    {"print-settings", "FILE.cn2 --pdf OUT.pdf", "the settings printout of a settings file, two A4 pages, as PDF",
-     1, 1, RunPrintSettings, true, "", true},
-    {"print-codes", "FILE.cd2 --pdf OUT.pdf", "the codes printout of a codes file, as PDF", 1, 1, RunPrintCodes,
-     true, "", true},
-    {"print-journal", "--pdf OUT.pdf", "reads the panel's journal and writes its printout as PDF", 0, 0,
-     RunPrintJournal, true, "", false, true},
     {"sites", "[--json]",
      "lists the sites of the site archive, one a line: name, address, object number, device code, panel address, "
      "speed, port, changed (tab-separated)", 0, 0, RunSites, false, "--json --database", true},
@@ -100,6 +94,12 @@ constexpr Command kCommands[] = {
      "lists a site's journal archive, oldest first: event number, name, after, before (the times of the two reads "
      "that bracket it; after is empty when unknown), gap (the reason on a gap row)", 1, 1, RunJournalArchive, false,
      "--json --database --kind --loop --since", true},
+    {"print-settings", "FILE.cn2 --pdf OUT.pdf", "the settings printout of a settings file, two A4 pages, as PDF",
+     1, 1, RunPrintSettings, true, "", true},
+    {"print-codes", "FILE.cd2 --pdf OUT.pdf", "the codes printout of a codes file, as PDF", 1, 1, RunPrintCodes,
+     true, "", true},
+    {"print-journal", "--pdf OUT.pdf", "reads the panel's journal and writes its printout as PDF", 0, 0,
+     RunPrintJournal, true, "", false, true},
 };
 
 nodra::base::HelpPage HelpPage()
@@ -115,7 +115,8 @@ nodra::base::HelpPage HelpPage()
         .paragraph(QStringLiteral(
             "Runs the operations of the configurator window without it, for scripted and batch work: reads and "
             "writes the panel's settings, compares them, reads and clears its journal, sets its clock, finds the "
-            "panel, writes its report codes, configures its GPRS communicator and prints to PDF. Messages are the "
+            "panel, writes its report codes, configures its GPRS communicator, records its work in the site archive and "
+            "prints to PDF. Messages are the "
             "window's own Russian texts on standard error, with the progress of long operations; results go to "
             "standard output. Ctrl+C stops a running operation as the window's \"Отмена\" does."))
         .paragraph(QStringLiteral(
