@@ -165,8 +165,11 @@ config::SafeWriteResult WriteAll(Session& session, link::OperationView& view, co
 {
     MessageTap tap(view);
     const config::SafeWriteResult result = WriteAllOnly(session, tap, form, mode);
-    RecordAndTell(session, view,
-                  WriteRecord(sites::OperationKind::Write, result, session.image(), false, tap.lastMessage()));
+    Recorded write = WriteRecord(sites::OperationKind::Write, result, session.image(), false, tap.lastMessage());
+    // The panel listens where it was written to now.
+    if (result.data.linkMoved)
+        write.card = CardWherePanelIs(session);
+    RecordAndTell(session, view, write);
     if (result.data.restoreRequested && result.data.backup)
         RestoreBackup(session, view, form, result.data.backup->settingsPath);
     return result;
@@ -178,8 +181,10 @@ config::SafeWriteResult RestoreBackup(Session& session, link::OperationView& vie
     MessageTap tap(view);
     config::ConfigImage restored;
     const config::SafeWriteResult result = RestoreOnly(session, tap, shown, backupPath, restored);
-    RecordAndTell(session, view,
-                  WriteRecord(sites::OperationKind::Restore, result, restored, false, tap.lastMessage()));
+    Recorded restore = WriteRecord(sites::OperationKind::Restore, result, restored, false, tap.lastMessage());
+    if (result.data.linkMoved)
+        restore.card = CardWherePanelIs(session);
+    RecordAndTell(session, view, restore);
     return result;
 }
 

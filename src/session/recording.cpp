@@ -93,7 +93,25 @@ QString Record(Session& session, const Recorded& recorded)
             return kNotArchived.arg(cleared.error);
     if (const auto appended = archive->appendOperation(site, operation); !appended.ok())
         return kNotArchived.arg(appended.error);
+    if (recorded.card && *recorded.card != session.currentSite()->card) {
+        if (const auto updated = archive->updateSite(site, *recorded.card); !updated.ok())
+            return kNotArchived.arg(updated.error);
+        sites::Site changed = *session.currentSite();
+        changed.card = *recorded.card;
+        session.setCurrentSite(changed);
+    }
     return {};
+}
+
+std::optional<sites::SiteCard> CardWherePanelIs(Session& session)
+{
+    if (!session.currentSite())
+        return std::nullopt;
+    sites::SiteCard card = session.currentSite()->card;
+    card.panelAddress = session.link().deviceAddress();
+    card.panelSpeed = session.port().baudRate();
+    card.port = session.port().portName();
+    return card;
 }
 
 void RecordAndTell(Session& session, link::OperationView& view, const Recorded& recorded)
@@ -118,18 +136,12 @@ QString RecordReadAll(Session& session, const config::FormState& form, const QSt
     read.kind = sites::OperationKind::Read;
     read.message = message;
     read.after = KeptSettings{sites::SnapshotSource::Read, {config::SettingsFileBytes(session.image()), {}, {}}};
-    if (const QString line = Record(session, read); !line.isEmpty() || !session.archive() || !session.currentSite())
-        return line;
-    sites::Site site = *session.currentSite();
-    site.card.objectNumber = ObjectNumberOf(form);
-    site.card.deviceCode = DeviceCodeOf(form);
-    site.card.panelAddress = session.link().deviceAddress();
-    site.card.panelSpeed = session.port().baudRate();
-    site.card.port = session.port().portName();
-    if (const auto updated = session.archive()->updateSite(site.id, site.card); !updated.ok())
-        return kNotArchived.arg(updated.error);
-    session.setCurrentSite(site);
-    return {};
+    read.card = CardWherePanelIs(session);
+    if (read.card) {
+        read.card->objectNumber = ObjectNumberOf(form);
+        read.card->deviceCode = DeviceCodeOf(form);
+    }
+    return Record(session, read);
 }
 
 Recorded WriteRecord(sites::OperationKind kind, const config::SafeWriteResult& result,

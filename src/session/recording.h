@@ -44,6 +44,7 @@ struct Recorded {
     std::optional<KeptSettings> after;   // what was read, or what the panel holds after a write
     std::optional<sites::JournalReading> journal;  // a journal read, merged into the site's journal archive
     bool journalCleared = false;                   // the panel's journal was emptied: a new stretch begins
+    std::optional<sites::SiteCard> card;           // the site's card as the operation leaves it (where the panel was met)
 };
 
 // The one place an operation is recorded: its snapshots kept, its line
@@ -62,6 +63,10 @@ void RecordAndTell(Session& session, link::OperationView& view, const Recorded& 
 // it was kept (or there is no site or no archive); otherwise the
 // installer's line "Не записано в архив объектов: ...".
 QString RecordReadAll(Session& session, const config::FormState& form, const QString& message = QString());
+
+// The current site's card with the address, speed and port the link now
+// uses: where the panel was met last. Nothing without a current site.
+std::optional<sites::SiteCard> CardWherePanelIs(Session& session);
 
 // The snapshots a safe write leaves: the panel before it (its backup files)
 // and, once the write has been read back whole, `written`.

@@ -122,6 +122,7 @@ private Q_SLOTS:
     void everyOperationLeavesItsLine_data();
     void everyOperationLeavesItsLine();
     void nothingIsRecordedWithoutASiteOrForARefusal();
+    void cardFollowsThePanel();
     void lostArchiveIsToldOnceAndChangesNothing_data();
     void lostArchiveIsToldOnceAndChangesNothing();
 };
@@ -220,6 +221,26 @@ void RecordingTest::nothingIsRecordedWithoutASiteOrForARefusal()
     QCOMPARE(session::WriteAll(f.bench.session, f.bench.view, form).outcome, Outcome::Refused);
     QVERIFY(f.history().isEmpty());
     QCOMPARE(f.bench.session.archive()->snapshots(f.bench.session.currentSite()->id).value.size(), 0);
+}
+
+// A read-all tells the card where the panel was met and what it is; a
+// write that moves the panel to another address and speed moves the card.
+void RecordingTest::cardFollowsThePanel()
+{
+    Fixture f;
+    QVERIFY(f.chooseSite());
+    QCOMPARE(ReadAllOf(f.bench), Outcome::Succeeded);
+    const auto card = [&f] { return f.bench.session.archive()->site(f.bench.session.currentSite()->id).value->card; };
+    QCOMPARE(card().panelAddress, u"00"_qs);
+    QCOMPARE(card().panelSpeed, 115200);
+    QCOMPARE(card().deviceCode, session::DeviceCodeOf(config::Startup().form));
+    config::FormState moved = SoundForm();
+    moved.parameters.panelAddress = QStringLiteral("017");
+    moved.parameters.panelBaud = 4;  // 57600
+    QCOMPARE(session::WriteAll(f.bench.session, f.bench.view, moved).outcome, Outcome::Succeeded);
+    QCOMPARE(card().panelAddress, u"11"_qs);
+    QCOMPARE(card().panelSpeed, 57600);
+    QCOMPARE(card(), f.bench.session.currentSite()->card);
 }
 
 void RecordingTest::lostArchiveIsToldOnceAndChangesNothing_data()
