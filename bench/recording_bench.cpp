@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+
 #include <cstdio>
 
 using namespace nodra;
@@ -29,16 +30,16 @@ constexpr double kLimitShare = 0.05;
 // Nobody watches: the messages go nowhere.
 class QuietView final : public link::OperationView {
 public:
-    void showBusy(const QString&) override {}
-    void setBusyCaption(const QString&) override {}
-    void setProgress(double) override {}
-    void closeBusy() override {}
+    void showBusy(const QString&) override { }
+    void setBusyCaption(const QString&) override { }
+    void setProgress(double) override { }
+    void closeBusy() override { }
     void showMessage(link::MessageKind, const QString&, const QString& message) override
     {
         if (message.startsWith(QStringLiteral("Не записано")))
             std::printf("  %s\n", qPrintable(message));
     }
-    void showPlainMessage(const QString&) override {}
+    void showPlainMessage(const QString&) override { }
 };
 
 struct ReadTimes {
@@ -68,7 +69,8 @@ ReadTimes ReadAlls(const QString& database, bool archived, const QString& dataFo
     }
     ReadTimes times;
     for (int run = 0; run < kRuns; ++run) {
-        panel.memory().writeHex(sim::Area::Eeprom, 0x0110, QStringLiteral("D1EAEBE0E4%1").arg(run % 100, 2, 10, QLatin1Char('0')));
+        panel.memory().writeHex(sim::Area::Eeprom, 0x0110,
+                                QStringLiteral("D1EAEBE0E4%1").arg(run % 100, 2, 10, QLatin1Char('0')));
         config::FormState form = config::Startup().form;
         const qint64 lineStart = port.clock().nowUs();
         QElapsedTimer wall;

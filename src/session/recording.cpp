@@ -1,11 +1,11 @@
 #include "session/recording.h"
 
+#include "base/whole_file.h"
 #include "config/settings_file.h"
 #include "gprs/settings_file.h"
 #include "sites/sql_archive.h"
 
 #include <QDateTime>
-#include <QFile>
 
 namespace nodra::session {
 
@@ -25,8 +25,8 @@ QByteArray FileBytes(const QString& path)
 {
     if (path.isEmpty())
         return {};
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const base::InputFile file = base::ReadInputFile(path);
+    return file.status == base::InputFile::Status::Read ? file.bytes : QByteArray();
 }
 
 // The codes as a codes file holds them (and as the backup keeps them).
@@ -156,15 +156,20 @@ Recorded WriteRecord(sites::OperationKind kind, const config::SafeWriteResult& r
     const QList<config::SettingDifference>& changes = report.ledger ? report.ledger->settings : report.changes;
     for (const config::SettingDifference& change : changes)
         write.changes << config::ChangeLine(change);
-    if (report.backup)
-        write.before = KeptSettings{sites::SnapshotSource::BeforeWrite,
-                                    {FileBytes(report.backup->settingsPath), FileBytes(report.backup->codesPath), {}}};
+    // The backup as the safe write kept it (a backup gone since keeps nothing).
+    if (report.backup) {
+        const QByteArray settings = FileBytes(report.backup->settingsPath);
+        if (!settings.isEmpty())
+            write.before =
+                KeptSettings{sites::SnapshotSource::BeforeWrite, {settings, FileBytes(report.backup->codesPath), {}}};
+    }
     // Only a write read back whole says what the panel holds now.
     if (result.succeeded()) {
         const auto source =
             kind == sites::OperationKind::Restore ? sites::SnapshotSource::Restore : sites::SnapshotSource::Written;
-        write.after = KeptSettings{
-            source, {config::SettingsFileBytes(written), withCodes ? CodesFileBytes(written) : QByteArray(), {}}};
+        write.after =
+            KeptSettings{source,
+                         {config::SettingsFileBytes(written), withCodes ? CodesFileBytes(written) : QByteArray(), {}}};
     }
     return write;
 }

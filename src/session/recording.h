@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <QStringList>
+
 #include <optional>
 
 namespace nodra::session {
@@ -38,13 +39,13 @@ struct KeptSettings {
 struct Recorded {
     sites::OperationKind kind = sites::OperationKind::Read;
     base::Outcome outcome = base::Outcome::Succeeded;
-    QString message;      // what the installer was told last
-    QStringList changes;  // the settings the operation changed, in words
-    std::optional<KeptSettings> before;  // what the panel held before a write
-    std::optional<KeptSettings> after;   // what was read, or what the panel holds after a write
+    QString message;                               // what the installer was told last
+    QStringList changes;                           // the settings the operation changed, in words
+    std::optional<KeptSettings> before;            // what the panel held before a write
+    std::optional<KeptSettings> after;             // what was read, or what the panel holds after a write
     std::optional<sites::JournalReading> journal;  // a journal read, merged into the site's journal archive
     bool journalCleared = false;                   // the panel's journal was emptied: a new stretch begins
-    std::optional<sites::SiteCard> card;           // the site's card as the operation leaves it (where the panel was met)
+    std::optional<sites::SiteCard> card;  // the site's card as the operation leaves it (where the panel was met)
 };
 
 // The one place an operation is recorded: its snapshots kept, its line
@@ -85,7 +86,7 @@ QString DeviceCodeOf(const config::FormState& form);
 // for the operation's line in the history.
 class MessageTap final : public link::OperationView {
 public:
-    explicit MessageTap(link::OperationView& view) : view_(view) {}
+    explicit MessageTap(link::OperationView& view) : view_(view) { }
     const QString& lastMessage() const { return last_; }
 
     void operationBegins(link::CancelToken& cancel) override { view_.operationBegins(cancel); }

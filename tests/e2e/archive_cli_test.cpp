@@ -100,7 +100,10 @@ void ArchiveCliTest::initTestCase()
         qInfo("PostgreSQL rows skip or fail: %s", qPrintable(cluster_.why()));
 }
 
-void ArchiveCliTest::cleanupTestCase() { cluster_.stop(); }
+void ArchiveCliTest::cleanupTestCase()
+{
+    cluster_.stop();
+}
 
 void ArchiveCliTest::init()
 {
@@ -117,16 +120,16 @@ void ArchiveCliTest::addBackends()
 }
 
 // The SQLite file of the data folder, or a new database on the test's server.
-#define USE_BACKEND()                                                                                       \
-    do {                                                                                                    \
-        QFETCH(QString, backend);                                                                           \
-        if (backend == u"postgresql"_qs) {                                                                  \
-            if (!postgres_ && cluster_.notInstalled())                                                      \
-                QSKIP(qPrintable(u"PostgreSQL cannot run here: "_qs + cluster_.why()));                     \
-            QVERIFY2(postgres_, qPrintable(cluster_.why()));                                                \
-            database_ = cluster_.createDatabase();                                                          \
-            QVERIFY2(!database_.isEmpty(), qPrintable(cluster_.why()));                                     \
-        }                                                                                                   \
+#define USE_BACKEND()                                                                                                  \
+    do {                                                                                                               \
+        QFETCH(QString, backend);                                                                                      \
+        if (backend == u"postgresql"_qs) {                                                                             \
+            if (!postgres_ && cluster_.notInstalled())                                                                 \
+                QSKIP(qPrintable(u"PostgreSQL cannot run here: "_qs + cluster_.why()));                                \
+            QVERIFY2(postgres_, qPrintable(cluster_.why()));                                                           \
+            database_ = cluster_.createDatabase();                                                                     \
+            QVERIFY2(!database_.isEmpty(), qPrintable(cluster_.why()));                                                \
+        }                                                                                                              \
     } while (false)
 
 QStringList ArchiveCliTest::archive()
@@ -183,9 +186,8 @@ void ArchiveCliTest::changedWriteKeepsBothSidesAndNamesTheChanges()
     }
     QVERIFY(WriteFileBytes(path("coded.state"), "eeprom 03A0 04\neeprom 03A1 05020709\n"));
     SimProcess sim({u"--state"_qs, path("coded.state")});
-    const CliResult write = run(QStringList{u"write"_qs, path("site.cn2"), u"--accept-warnings"_qs, u"--port"_qs,
-                                            sim.terminal()}
-                                + site());
+    const CliResult write =
+        run(QStringList{u"write"_qs, path("site.cn2"), u"--accept-warnings"_qs, u"--port"_qs, sim.terminal()} + site());
     QCOMPARE(write.exitCode, 0);
 
     const QJsonArray history = Json(run(QStringList{u"history"_qs, u"Школа 5"_qs, u"--json"_qs} + archive())).array();
@@ -231,8 +233,7 @@ void ArchiveCliTest::restoredSnapshotIsWhatThePanelHolds()
     QCOMPARE(before.size(), 1);
     const QString firstSnapshot = QString::number(before[0][u"snapshot"_qs].toInteger());
 
-    const CliResult restore =
-        run(QStringList{u"restore"_qs, u"--snapshot"_qs, firstSnapshot} + port + site());
+    const CliResult restore = run(QStringList{u"restore"_qs, u"--snapshot"_qs, firstSnapshot} + port + site());
     QVERIFY2(restore.exitCode == 0, qPrintable(restore.err));
     QCOMPARE(run(QStringList{u"read"_qs, u"--out"_qs, path("second.cn2")} + port + site()).exitCode, 0);
 
@@ -245,7 +246,9 @@ void ArchiveCliTest::restoredSnapshotIsWhatThePanelHolds()
     const QString lastSnapshot = QString::number(history[2][u"snapshot"_qs].toInteger());
     QCOMPARE(lastSnapshot, firstSnapshot);
     for (const auto& [id, file] : {std::pair{firstSnapshot, u"a.cn2"_qs}, std::pair{lastSnapshot, u"b.cn2"_qs}})
-        QCOMPARE(run(QStringList{u"snapshot-export"_qs, u"Школа 5"_qs, id, u"--out"_qs, path(file)} + archive()).exitCode, 0);
+        QCOMPARE(run(QStringList{u"snapshot-export"_qs, u"Школа 5"_qs, id, u"--out"_qs, path(file)} + archive())
+                     .exitCode,
+                 0);
     QVERIFY(!ReadFileBytes(path("a.cn2")).isEmpty());
     QCOMPARE(ReadFileBytes(path("b.cn2")), ReadFileBytes(path("a.cn2")));
     QCOMPARE(ReadFileBytes(path("second.cn2")), ReadFileBytes(path("first.cn2")));
@@ -306,12 +309,13 @@ void ArchiveCliTest::scriptsReadTheSiteCommands()
                  .exitCode,
              0);
     const QByteArray csv = ReadFileBytes(path("journal.csv"));
-    QVERIFY(csv.startsWith("\xEF\xBB\xBF" "event;name;after;before;gap\r\n"));
+    QVERIFY(csv.startsWith("\xEF\xBB\xBF"
+                           "event;name;after;before;gap\r\n"));
     QCOMPARE(csv.count("\r\n"), events.size() + 1);
-    const QJsonArray power = Json(run(QStringList{u"journal-archive"_qs, u"Школа 5"_qs, u"--kind"_qs, u"power"_qs,
-                                                  u"--json"_qs}
-                                      + archive()))
-                                 .array();
+    const QJsonArray power =
+        Json(
+            run(QStringList{u"journal-archive"_qs, u"Школа 5"_qs, u"--kind"_qs, u"power"_qs, u"--json"_qs} + archive()))
+            .array();
     QVERIFY(!power.isEmpty() && power.size() < events.size());
     for (const QJsonValue& event : power)
         QCOMPARE(event[u"kind"_qs].toString(), event[u"gap"_qs].toBool() ? QString() : u"power"_qs);
@@ -326,9 +330,8 @@ void ArchiveCliTest::scriptsReadTheSiteCommands()
 void ArchiveCliTest::unknownSiteOrSnapshotIsAnError()
 {
     SimProcess sim;
-    QCOMPARE(run(QStringList{u"read"_qs, u"--out"_qs, path("site.cn2"), u"--port"_qs, sim.terminal()} + site())
-                 .exitCode,
-             0);
+    QCOMPARE(
+        run(QStringList{u"read"_qs, u"--out"_qs, path("site.cn2"), u"--port"_qs, sim.terminal()} + site()).exitCode, 0);
     struct Case {
         QStringList arguments;
         QString said;
@@ -376,9 +379,9 @@ void ArchiveCliTest::unreachableArchiveChangesNothingOfTheOperation()
         return arguments + QStringList{u"--port"_qs, sim.terminal(), u"--data-dir"_qs, path("data")};
     };
     const CliResult plain = run(withFile(u"plain.cn2"_qs));
-    const CliResult unrecorded = run(withFile(u"unrecorded.cn2"_qs)
-                                     + QStringList{u"--site"_qs, u"Школа 5"_qs, u"--database"_qs,
-                                                   u"postgresql://nodra@127.0.0.1:1/sites"_qs});
+    const CliResult unrecorded =
+        run(withFile(u"unrecorded.cn2"_qs)
+            + QStringList{u"--site"_qs, u"Школа 5"_qs, u"--database"_qs, u"postgresql://nodra@127.0.0.1:1/sites"_qs});
     QCOMPARE(plain.exitCode, exitCode);
     QCOMPARE(unrecorded.exitCode, exitCode);
     QCOMPARE(unrecorded.out, plain.out);

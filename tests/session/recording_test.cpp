@@ -12,6 +12,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <functional>
 
 using namespace nodra;
@@ -20,7 +21,7 @@ using base::Outcome;
 namespace {
 
 struct NoList : journal::JournalList {
-    void showRows(const QList<journal::JournalRow>&) override {}
+    void showRows(const QList<journal::JournalRow>&) override { }
 };
 
 // A form the checks before a write have nothing to say about, with codes of its own.
@@ -50,7 +51,10 @@ class LostArchive final : public sites::SiteArchive {
 public:
     static inline const QString kLost = QStringLiteral("сервер не отвечает");
     template <class T = std::monostate>
-    static sites::Stored<T> lost() { return sites::Stored<T>::failed(kLost); }
+    static sites::Stored<T> lost()
+    {
+        return sites::Stored<T>::failed(kLost);
+    }
 
     QString location() const override { return QStringLiteral("postgresql://nodra@archive/sites"); }
     sites::Stored<qint64> createSite(const sites::SiteCard&) override { return lost<qint64>(); }
@@ -159,18 +163,42 @@ void RecordingTest::everyOperationLeavesItsLine_data()
     const Operation gprsWrite = [](test::PanelBench& b) {
         return session::WriteCommunicator(b.session, b.view, gprs::GprsState()).outcome;
     };
-    QTest::newRow("read-all") << Operation(ReadAllOf) << none << "read" << "succeeded" << "after";
-    QTest::newRow("read-all, no answer") << Operation(ReadAllOf) << silent << "read" << "failed" << "";
-    QTest::newRow("read-all, cancelled") << Operation(ReadAllOf) << cancelled << "read" << "cancelled" << "";
-    QTest::newRow("write-all") << writeAll << none << "write" << "succeeded" << "both";
-    QTest::newRow("write-all, no answer") << writeAll << silent << "write" << "failed" << "";
-    QTest::newRow("codes write") << codesWrite << none << "codes-write" << "succeeded" << "both";
-    QTest::newRow("journal read") << journalRead << none << "journal" << "succeeded" << "";
-    QTest::newRow("journal read, cancelled") << journalRead << cancelled << "journal" << "cancelled" << "";
-    QTest::newRow("journal clear") << journalClear << none << "journal-clear" << "succeeded" << "";
-    QTest::newRow("communicator read") << gprsRead << none << "gprs-read" << "succeeded" << "after";
-    QTest::newRow("communicator write") << gprsWrite << none << "gprs-write" << "succeeded" << "after";
-    QTest::newRow("communicator write, no answer") << gprsWrite << silent << "gprs-write" << "failed" << "";
+    QTest::newRow("read-all") << Operation(ReadAllOf) << none << "read"
+                              << "succeeded"
+                              << "after";
+    QTest::newRow("read-all, no answer") << Operation(ReadAllOf) << silent << "read"
+                                         << "failed"
+                                         << "";
+    QTest::newRow("read-all, cancelled") << Operation(ReadAllOf) << cancelled << "read"
+                                         << "cancelled"
+                                         << "";
+    QTest::newRow("write-all") << writeAll << none << "write"
+                               << "succeeded"
+                               << "both";
+    QTest::newRow("write-all, no answer") << writeAll << silent << "write"
+                                          << "failed"
+                                          << "";
+    QTest::newRow("codes write") << codesWrite << none << "codes-write"
+                                 << "succeeded"
+                                 << "both";
+    QTest::newRow("journal read") << journalRead << none << "journal"
+                                  << "succeeded"
+                                  << "";
+    QTest::newRow("journal read, cancelled") << journalRead << cancelled << "journal"
+                                             << "cancelled"
+                                             << "";
+    QTest::newRow("journal clear") << journalClear << none << "journal-clear"
+                                   << "succeeded"
+                                   << "";
+    QTest::newRow("communicator read") << gprsRead << none << "gprs-read"
+                                       << "succeeded"
+                                       << "after";
+    QTest::newRow("communicator write") << gprsWrite << none << "gprs-write"
+                                        << "succeeded"
+                                        << "after";
+    QTest::newRow("communicator write, no answer") << gprsWrite << silent << "gprs-write"
+                                                   << "failed"
+                                                   << "";
 }
 
 void RecordingTest::everyOperationLeavesItsLine()

@@ -3,7 +3,6 @@
 // archive, as tab-separated lines or one JSON document (--json) for scripts.
 
 #include "app/cli/cli.h"
-
 #include "base/printable.h"
 #include "base/whole_file.h"
 #include "codes/codes_file.h"
@@ -131,8 +130,7 @@ sites::SiteArchive* ArchiveForSites(Context& context)
     return session.archive();
 }
 
-std::optional<sites::Site> NamedSite(Context& context, sites::SiteArchive& archive, const QString& name,
-                                     int& status)
+std::optional<sites::Site> NamedSite(Context& context, sites::SiteArchive& archive, const QString& name, int& status)
 {
     const auto found = archive.findSite(name);
     if (!found.ok()) {
@@ -216,12 +214,12 @@ int RunSiteShow(Context& context)
         return kSuccess;
     }
     const QJsonObject card = CardJson(*at.site);
-    for (const QString& key : {u"name"_qs, u"address"_qs, u"customer"_qs, u"contacts"_qs, u"notes"_qs,
-                               u"objectNumber"_qs, u"deviceCode"_qs, u"panelAddress"_qs, u"speed"_qs, u"port"_qs,
-                               u"created"_qs, u"changed"_qs}) {
+    for (const QString& key :
+         {u"name"_qs, u"address"_qs, u"customer"_qs, u"contacts"_qs, u"notes"_qs, u"objectNumber"_qs, u"deviceCode"_qs,
+          u"panelAddress"_qs, u"speed"_qs, u"port"_qs, u"created"_qs, u"changed"_qs}) {
         const QJsonValue value = card.value(key);
-        context.out() << TabLine({key, value.isDouble() ? (value.toInt() ? QString::number(value.toInt()) : QString())
-                                                        : value.toString()})
+        context.out() << TabLine(
+            {key, value.isDouble() ? (value.toInt() ? QString::number(value.toInt()) : QString()) : value.toString()})
                       << Qt::endl;
     }
     for (const sites::SnapshotInfo& snapshot : snapshots.value)
@@ -257,9 +255,9 @@ int RunHistory(Context& context)
     QList<QStringList> rows;
     for (const sites::Operation& operation : operations.value)
         rows.push_back({TimeText(operation.time), sites::OperationKey(operation.kind),
-                        sites::ResultKey(operation.result), operation.user, operation.host,
-                        IdText(operation.snapshot), IdText(operation.beforeSnapshot),
-                        operation.changes.join(QStringLiteral("; ")), operation.message});
+                        sites::ResultKey(operation.result), operation.user, operation.host, IdText(operation.snapshot),
+                        IdText(operation.beforeSnapshot), operation.changes.join(QStringLiteral("; ")),
+                        operation.message});
     if (!context.options().csv.isEmpty())
         return WriteCsv(context, context.options().csv,
                         {QStringLiteral("time"), QStringLiteral("operation"), QStringLiteral("result"),
@@ -347,14 +345,15 @@ int RunJournalArchive(Context& context)
         QJsonArray list;
         for (const sites::ArchivedEvent& event : events.value) {
             const bool gap = event.gap != sites::GapReason::None;
-            list.append(QJsonObject{
-                {QStringLiteral("event"), event.event},
-                {QStringLiteral("name"), event.name},
-                {QStringLiteral("kind"), gap ? QJsonValue(QJsonValue::Null)
-                                             : QJsonValue(sites::EventKindKey(sites::KindOfEvent(event.event)))},
-                {QStringLiteral("after"), event.after ? TimeJson(*event.after) : QJsonValue(QJsonValue::Null)},
-                {QStringLiteral("before"), TimeJson(event.before)},
-                {QStringLiteral("gap"), gap}});
+            list.append(QJsonObject{{QStringLiteral("event"), event.event},
+                                    {QStringLiteral("name"), event.name},
+                                    {QStringLiteral("kind"),
+                                     gap ? QJsonValue(QJsonValue::Null)
+                                         : QJsonValue(sites::EventKindKey(sites::KindOfEvent(event.event)))},
+                                    {QStringLiteral("after"),
+                                     event.after ? TimeJson(*event.after) : QJsonValue(QJsonValue::Null)},
+                                    {QStringLiteral("before"), TimeJson(event.before)},
+                                    {QStringLiteral("gap"), gap}});
         }
         PrintJson(context, QJsonDocument(list));
         return kSuccess;
