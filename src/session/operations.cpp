@@ -89,7 +89,7 @@ base::Done ReadAll(Session& session, link::OperationView& view, config::FormStat
         if (const QString line = RecordReadAll(session, form, tap.lastMessage()); !line.isEmpty())
             view.showMessage(MessageKind::Information, QString(), line);
     } else {
-        RecordAndTell(session, view, {sites::OperationKind::Read, read.outcome, tap.lastMessage()});
+        RecordAndTell(session, view, RecordedLine(sites::OperationKind::Read, read.outcome, tap.lastMessage()));
     }
     return read;
 }
@@ -306,7 +306,7 @@ base::Done ReadCommunicator(Session& session, link::OperationView& view, gprs::G
         OnCommunicator(session, tap, showProgress, [&](gprs::CommunicatorLink& link, const QString& port) {
             return gprs::ReadCommunicatorSettings(link, port, state);
         });
-    Recorded recorded{sites::OperationKind::GprsRead, read.outcome, tap.lastMessage()};
+    Recorded recorded = RecordedLine(sites::OperationKind::GprsRead, read.outcome, tap.lastMessage());
     if (read.succeeded())
         recorded.after = KeptSettings{sites::SnapshotSource::Read, CommunicatorSnapshot(state)};
     RecordAndTell(session, view, recorded);
@@ -321,7 +321,7 @@ base::Done WriteCommunicator(Session& session, link::OperationView& view, const 
         OnCommunicator(session, tap, showProgress, [&](gprs::CommunicatorLink& link, const QString& port) {
             return gprs::WriteCommunicatorSettings(link, port, state);
         });
-    Recorded recorded{sites::OperationKind::GprsWrite, written.outcome, tap.lastMessage()};
+    Recorded recorded = RecordedLine(sites::OperationKind::GprsWrite, written.outcome, tap.lastMessage());
     if (written.succeeded())
         recorded.after = KeptSettings{sites::SnapshotSource::Written, CommunicatorSnapshot(state)};
     RecordAndTell(session, view, recorded);
@@ -332,7 +332,7 @@ journal::JournalReadResult ReadJournal(Session& session, link::OperationView& vi
 {
     MessageTap tap(view);
     const journal::JournalReadResult read = journal::ReadJournal(session.link(), tap, list);
-    Recorded recorded{sites::OperationKind::Journal, read.outcome, tap.lastMessage()};
+    Recorded recorded = RecordedLine(sites::OperationKind::Journal, read.outcome, tap.lastMessage());
     if (read.succeeded())
         recorded.journal = sites::JournalReading{QDateTime::currentDateTimeUtc(), read.data.pointer, read.data.records};
     RecordAndTell(session, view, recorded);
@@ -343,7 +343,7 @@ journal::JournalClearResult ClearJournal(Session& session, link::OperationView& 
 {
     MessageTap tap(view);
     const journal::JournalClearResult cleared = journal::ClearJournal(session.link(), tap, list);
-    Recorded recorded{sites::OperationKind::JournalClear, cleared.outcome, tap.lastMessage()};
+    Recorded recorded = RecordedLine(sites::OperationKind::JournalClear, cleared.outcome, tap.lastMessage());
     // A clear cut short leaves records the next read does not continue:
     // the merge finds that by itself and shows the gap.
     recorded.journalCleared = cleared.succeeded();

@@ -57,6 +57,15 @@ QString OpenSessionArchive(Session& session, const QString& database, bool off)
     return {};
 }
 
+Recorded RecordedLine(sites::OperationKind kind, base::Outcome outcome, const QString& message)
+{
+    Recorded recorded;
+    recorded.kind = kind;
+    recorded.outcome = outcome;
+    recorded.message = message;
+    return recorded;
+}
+
 QString Record(Session& session, const Recorded& recorded)
 {
     sites::SiteArchive* archive = session.archive();

@@ -48,6 +48,9 @@ struct Recorded {
     std::optional<sites::SiteCard> card;  // the site's card as the operation leaves it (where the panel was met)
 };
 
+// An operation's line with nothing kept beside it yet.
+Recorded RecordedLine(sites::OperationKind kind, base::Outcome outcome, const QString& message);
+
 // The one place an operation is recorded: its snapshots kept, its line
 // appended. Nothing for an operation that was refused or never started
 // (the panel was not touched), nor without an archive or a current site.
