@@ -1,9 +1,11 @@
 // nodra-cli's panel operations against nodra-panel-sim on a pseudo-terminal.
 
+#include "remembered_site.h"
 #include "sim_process.h"
 #include "test_registry.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -19,11 +21,14 @@ class OpsCliTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void journalNewestFirstAndCleared();
+    void journalReadWhileEventsArrive();
     void clockSetThenGet();
     void searchFindsThePanel();
     void searchOnTheOpenPortAtEachSpeed_data();
     void searchOnTheOpenPortAtEachSpeed();
     void interruptStopsASearch();
+    void searchRemembersWhereThePanelWas();
+    void searchAllFindsBothPanelsOnOneBus();
     void serviceCommands();
     void failuresExitOne();
     void badUsage_data();
@@ -69,6 +74,32 @@ void OpsCliTest::journalNewestFirstAndCleared()
     QCOMPARE(read.exitCode, 0);
     QCOMPARE(read.out, QString());
     QVERIFY(read.err.endsWith(u"Журнал пуст\n"_qs));
+}
+
+// Events logged while the blocks are read: the records they reached are
+// read again, and the list is the journal the panel holds afterwards. A
+// journal that never stands still is refused as it always was.
+void OpsCliTest::journalReadWhileEventsArrive()
+{
+    SimProcess moving({u"--journal-event"_qs, u"54:8"_qs});
+    const QStringList at = {u"--port"_qs, moving.terminal()};
+    CliResult read = RunCli(at + QStringList{u"journal"_qs});
+    QCOMPARE(read.exitCode, 0);
+    QVERIFY(read.err.endsWith(u"Журнал успешно прочитан\n"_qs));
+    QStringList lines = read.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 8 + 8);
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(lines[i], u"%1\tОткрытие корпуса прибора"_qs.arg(16 - i));
+    QCOMPARE(lines[8], u"8\tЗакрытие корпуса прибора"_qs);
+    // The panel at rest reads the same.
+    QCOMPARE(RunCli(at + QStringList{u"journal"_qs}).out, read.out);
+
+    SimProcess racing({u"--journal-event"_qs, u"54"_qs});
+    read = RunCli({u"journal"_qs, u"--port"_qs, racing.terminal()});
+    QCOMPARE(read.exitCode, 1);
+    QCOMPARE(read.out, QString());
+    QVERIFY2(read.err.endsWith(u"Невозможно корректно отобразить журнал\nСлишком часто происходят события\n"_qs),
+             qPrintable(read.err));
 }
 
 // The simulated clock runs in real time from what was set.
@@ -170,6 +201,45 @@ void OpsCliTest::interruptStopsASearch()
     QCOMPARE(cli.readAllStandardOutput(), QByteArray());
 }
 
+// The archive remembers the panel at 012 and 57600 on this port: the
+// search probes there first and is done in two frames (the sweep would
+// take 89 probes to get there).
+void OpsCliTest::searchRemembersWhereThePanelWas()
+{
+    QTemporaryDir data;
+    const QString log = data.filePath(u"line.log"_qs);
+    SimProcess sim({u"--address"_qs, u"12"_qs, u"--baud"_qs, u"57600"_qs, u"--log"_qs, log});
+    QVERIFY(RememberSite(data.path(), u"Склад на Заводской"_qs, sim.terminal(), 12, 57600));
+    const CliResult found = RunCli({u"search"_qs, u"--port"_qs, sim.terminal(), u"--data-dir"_qs, data.path()});
+    QCOMPARE(found.exitCode, 0);
+    QCOMPARE(found.out, u"Адрес прибора: 012, Скорость: 57600\n"_qs);
+    QVERIFY2(found.err.contains(u"Попытка доступа к адресу: 012 | 57600   0%"_qs), qPrintable(found.err));
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const int frames = int(file.readAll().count("-> "));
+    QVERIFY2(frames <= 10, qPrintable(QString::number(frames)));
+    QCOMPARE(frames, 2);
+}
+
+// Two panels on one bus: the whole line is swept and both are listed, each
+// answering a second probe.
+void OpsCliTest::searchAllFindsBothPanelsOnOneBus()
+{
+#ifdef NODRA_SANITIZED_BUILD
+    QSKIP("the sanitizers slow nodra-cli and the simulator past the search's probe time-out");
+#endif
+    SimProcess sim({u"--address"_qs, u"3"_qs, u"--baud"_qs, u"38400"_qs, u"--also-address"_qs, u"12"_qs});
+    const CliResult all = RunCli({u"search"_qs, u"--all"_qs, u"--json"_qs, u"--port"_qs, sim.terminal()});
+    QCOMPARE(all.exitCode, 0);
+    const QJsonArray expected = {QJsonObject({{u"address"_qs, 3}, {u"baud"_qs, 38400}}),
+                                 QJsonObject({{u"address"_qs, 12}, {u"baud"_qs, 38400}})};
+    QCOMPARE(QJsonDocument::fromJson(all.out.toUtf8()).array(), expected);
+    QVERIFY2(all.err.endsWith(u"Приборов на линии: 2\nАдрес прибора: 003, Скорость: 38400  \n"
+                              u"Адрес прибора: 012, Скорость: 38400  \n"_qs),
+             qPrintable(all.err.right(300)));
+    QVERIFY(all.err.contains(u"| найдено: 1"_qs));
+}
+
 void OpsCliTest::serviceCommands()
 {
     SimProcess sim;
@@ -215,6 +285,7 @@ void OpsCliTest::badUsage_data()
     QTest::newRow("journal into a folder that does not exist")
         << QStringList{u"journal"_qs, u"--csv"_qs, u"/nonexistent-folder/j.csv"_qs};
     QTest::newRow("search takes no arguments") << QStringList{u"search"_qs, u"7"_qs};
+    QTest::newRow("--all is the search's alone") << QStringList{u"journal"_qs, u"--all"_qs};
 }
 
 // Rejected before the port is touched.

@@ -42,6 +42,7 @@ struct Options {
     bool last = false;                  // --last: restore the newest backup
     QString dataDir;                    // --data-dir DIR: where the backups are kept
     bool json = false;                  // --json: show, diff, search print JSON
+    bool all = false;                   // --all: search sweeps the whole line and lists every panel
     bool quiet = false;                 // --quiet: no progress lines
     bool allowEmptyServers = false;     // --allow-empty-servers: gprs-write sends empty server entries
     bool help = false;                  // --help

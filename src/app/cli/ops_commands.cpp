@@ -12,6 +12,7 @@
 #include "link/connection.h"
 #include "link/device_search.h"
 #include "link/service_commands.h"
+#include "sites/remembered_panels.h"
 
 #include <csignal>
 
@@ -66,14 +67,22 @@ int RunSearch(Context& context)
     if (!context.preparePort())
         return kFailed;
     CancelOnInterrupt(context);
-    const link::SearchResult result = link::SearchDevice(context.link(), context.view());
+    const link::SearchPlan plan =
+        sites::SearchPlanFor(context.session().archive(), context.port().portName(), context.options().all);
+    const link::SearchResult result = link::SearchDevice(context.link(), context.view(), plan);
     if (!result.succeeded())
         return ExitFor(result.outcome);
+    QList<std::pair<int, qint32>> panels;
+    for (const link::LineSpot& spot : result.data.panels)
+        panels.append({spot.addressIndex, link::kBauds[spot.baudIndex]});
     // The window's text pads the speed as its list does; a line of a script has no trailing blanks.
-    if (context.options().json)
+    if (context.options().json && plan.wholeLine)
+        context.out() << PanelsJson(panels);
+    else if (context.options().json)
         context.out() << FoundJson(result.data.addressIndex, link::kBauds[result.data.baudIndex]);
     else
-        context.out() << link::SearchFoundText(result.data.addressIndex, result.data.baudIndex).trimmed() << Qt::endl;
+        for (const link::LineSpot& spot : result.data.panels)
+            context.out() << link::SearchFoundText(spot.addressIndex, spot.baudIndex).trimmed() << Qt::endl;
     return kSuccess;
 }
 
