@@ -12,7 +12,11 @@
 #include "link/connection.h"
 #include "link/device_search.h"
 #include "link/service_commands.h"
+#include "session/recording.h"
+#include "sites/location.h"
 #include "sites/remembered_panels.h"
+
+#include <QFileInfo>
 
 #include <csignal>
 
@@ -62,13 +66,33 @@ void CancelOnInterrupt(Context& context)
     });
 }
 
+namespace {
+
+// The archive the search remembers with, although it records nothing: the
+// session's, else the data folder's file when there is one (a search does
+// not create it). None when it cannot be opened: the search sweeps as it
+// always did.
+sites::SiteArchive* ArchiveToSearchWith(Context& context)
+{
+    session::Session& session = context.session();
+    if (session.archive())
+        return session.archive();
+    if (!QFileInfo::exists(sites::DefaultArchiveFile(session.dataFolder())))
+        return nullptr;
+    session::OpenSessionArchive(session, QString(), false);
+    return session.archive();
+}
+
+}  // namespace
+
 int RunSearch(Context& context)
 {
     if (!context.preparePort())
         return kFailed;
     CancelOnInterrupt(context);
-    const link::SearchPlan plan =
-        sites::SearchPlanFor(context.session().archive(), context.port().portName(), context.options().all);
+    const bool wholeLine = context.options().all;
+    const link::SearchPlan plan = sites::SearchPlanFor(wholeLine ? nullptr : ArchiveToSearchWith(context),
+                                                       context.port().portName(), wholeLine);
     const link::SearchResult result = link::SearchDevice(context.link(), context.view(), plan);
     if (!result.succeeded())
         return ExitFor(result.outcome);
