@@ -387,11 +387,16 @@ void Remembered()
             if (!test::RememberSite(data, QStringLiteral("Объект"), sim.terminal(), kAddress, baud))
                 return;
             const auto once = RunCli({QStringLiteral("search"), QStringLiteral("--port"), sim.terminal(),
-                                      QStringLiteral("--data-dir"), data});
+                                      QStringLiteral("--data-dir"), data, QStringLiteral("--quiet")});
             if (!once || !once->inside)
-                return;
+                break;
             figure.inside << *once->inside;
             figure.withProcess << once->withProcess;
+        }
+        if (figure.inside.size() < kRuns) {
+            std::printf("| %s | not found in run %lld | | | | | MISSED | %s | %s |\n", qPrintable(figure.name),
+                        qlonglong(figure.inside.size() + 1), qPrintable(LoadAverage()), qPrintable(lockFolder));
+            continue;
         }
         figure.limit = kRememberedLimit;
         figure.limitText = QStringLiteral("the goal");
