@@ -125,6 +125,17 @@ QString SearchPanelsHeadline(int panels)
 
 namespace {
 
+const QString kSearchStopped = QStringLiteral("Поиск прерван, найдены приборы:");
+
+// The panels found, one a line.
+QString FoundList(const QList<LineSpot>& panels)
+{
+    QStringList lines;
+    for (const LineSpot& spot : panels)
+        lines << SearchFoundText(spot.addressIndex, spot.baudIndex);
+    return lines.join(QLatin1Char('\n'));
+}
+
 // The spots in the order they are probed, each once: the remembered ones,
 // then every address at each speed. A raw network port cannot change the
 // line's speed: only the speed set for it is tried there.
@@ -233,6 +244,10 @@ SearchResult SearchDevice(PanelLink& link, OperationView& view, const SearchPlan
             link.pump();
             if (CheckCancel(busy)) {
                 remembered.restore(link, view);
+                // A sweep of the whole line stopped half-way still tells
+                // what it had found, which the installer waited for.
+                if (plan.wholeLine && !result.data.panels.isEmpty())
+                    view.showMessage(MessageKind::Information, kSearchStopped, FoundList(result.data.panels));
                 result.outcome = base::Outcome::Cancelled;
                 return result;
             }
@@ -242,10 +257,7 @@ SearchResult SearchDevice(PanelLink& link, OperationView& view, const SearchPlan
     }
     if (result.data.panels.isEmpty())
         return notFound();
-    QStringList lines;
-    for (const LineSpot& spot : result.data.panels)
-        lines << SearchFoundText(spot.addressIndex, spot.baudIndex);
-    return found(SearchPanelsHeadline(int(result.data.panels.size())), lines.join(QLatin1Char('\n')));
+    return found(SearchPanelsHeadline(int(result.data.panels.size())), FoundList(result.data.panels));
 }
 
 }  // namespace nodra::link

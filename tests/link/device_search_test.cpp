@@ -1,3 +1,4 @@
+#include "base/hex.h"
 #include "link/connection.h"
 #include "link/device_search.h"
 #include "link/service_commands.h"
@@ -50,6 +51,8 @@ private Q_SLOTS:
     void rememberedSpotsFirst();
     void wholeLineListsEveryPanel_data();
     void wholeLineListsEveryPanel();
+    void wholeLineCancelledTellsWhatItFound_data();
+    void wholeLineCancelledTellsWhatItFound();
 };
 
 void DeviceSearchTest::found_data()
@@ -383,6 +386,43 @@ void DeviceSearchTest::wholeLineListsEveryPanel()
     QCOMPARE(bench.view.captions.last(),
              QStringLiteral("Попытка доступа к адресу: 254 | 256000  | найдено: %1").arg(panels.size()));
     QCOMPARE(bench.view.progress.last(), 100.0);
+}
+
+// "Отмена" half-way through the whole line: the link is as before, and
+// what was found by then is told.
+void DeviceSearchTest::wholeLineCancelledTellsWhatItFound_data()
+{
+    QTest::addColumn<int>("cancelAtAddress");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("after the first panel") << 100 << 1;
+    QTest::newRow("before any panel: no message, as ever") << 2 << 0;
+}
+
+void DeviceSearchTest::wholeLineCancelledTellsWhatItFound()
+{
+    QFETCH(int, cancelAtAddress);
+    QFETCH(int, messages);
+    test::PanelBench bench;
+    startAt(bench);
+    bench.panel.setAddress(3);
+    bench.panel.setBaud(38400);
+    bench.panel.addSecondPanel(200);
+    const QString at = nodra::base::HexByte(cancelAtAddress);
+    bench.link.setPump([&] {
+        if (bench.link.deviceAddress() == at)
+            bench.link.cancelToken().request();
+    });
+    const SearchResult result = SearchDevice(bench.link, bench.view, {{}, true});
+    QCOMPARE(result.outcome, nodra::base::Outcome::Cancelled);
+    QCOMPARE(bench.link.deviceAddress(), QStringLiteral("05"));
+    QCOMPARE(bench.port.baudRate(), 38400);
+    QVERIFY(!bench.port.isOpen());
+    QCOMPARE(bench.view.messages.size(), messages);
+    if (messages == 1) {
+        QCOMPARE(bench.view.messages[0].kind, MessageKind::Information);
+        QCOMPARE(bench.view.messages[0].headline, QStringLiteral("Поиск прерван, найдены приборы:"));
+        QCOMPARE(bench.view.messages[0].message, QStringLiteral("Адрес прибора: 003, Скорость: 38400  "));
+    }
 }
 
 NODRA_TEST(DeviceSearchTest)
