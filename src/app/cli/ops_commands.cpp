@@ -12,6 +12,7 @@
 #include "link/connection.h"
 #include "link/device_search.h"
 #include "link/service_commands.h"
+#include "session/operations.h"
 #include "session/recording.h"
 #include "sites/location.h"
 #include "sites/remembered_panels.h"
@@ -69,17 +70,18 @@ void CancelOnInterrupt(Context& context)
 namespace {
 
 // The archive the search remembers with, although it records nothing: the
-// session's, else the data folder's file when there is one (a search does
-// not create it). None when it cannot be opened: the search sweeps as it
-// always did.
+// one --database names, else the data folder's file when there is one (a
+// search does not create it); none with --no-archive. None either when it
+// cannot be opened: the search sweeps as it always did.
 sites::SiteArchive* ArchiveToSearchWith(Context& context)
 {
     session::Session& session = context.session();
-    if (session.archive())
+    const Options& options = context.options();
+    if (session.archive() || options.noArchive)
         return session.archive();
-    if (!QFileInfo::exists(sites::DefaultArchiveFile(session.dataFolder())))
+    if (options.database.isEmpty() && !QFileInfo::exists(sites::DefaultArchiveFile(session.dataFolder())))
         return nullptr;
-    session::OpenSessionArchive(session, QString(), false);
+    session::OpenSessionArchive(session, options.database, false);
     return session.archive();
 }
 
@@ -120,7 +122,7 @@ int RunJournal(Context& context)
         return kFailed;
     CancelOnInterrupt(context);
     journal::JournalList list;
-    const journal::JournalReadResult result = journal::ReadJournal(context.link(), context.view(), list);
+    const journal::JournalReadResult result = session::ReadJournal(context.session(), context.view(), list);
     if (!result.succeeded())
         return ExitFor(result.outcome);
     for (const journal::JournalRow& row : result.data.rows)
@@ -137,7 +139,7 @@ int RunClearJournal(Context& context)
         return kFailed;
     CancelOnInterrupt(context);
     journal::JournalList list;
-    return ExitFor(journal::ClearJournal(context.link(), context.view(), list).outcome);
+    return ExitFor(session::ClearJournal(context.session(), context.view(), list).outcome);
 }
 
 int RunClockGet(Context& context)
