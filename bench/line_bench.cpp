@@ -7,11 +7,13 @@
 // file system of the port's lock folder at the end of the figure. The table
 // is Markdown, to go into the README as it stands.
 //
-//   bench_line BIN_DIR [NAME...]   NAME: read write safe journal nopanel search files network
+//   bench_line BIN_DIR [NAME...]   NAME: read write safe journal nopanel search remembered files network
 
+#include "link/connection.h"
 #include "link/device_search.h"
 #include "link/port.h"
 #include "link/transactions.h"
+#include "remembered_site.h"
 #include "ser2net_process.h"
 
 #include "bench_support.h"
@@ -172,6 +174,7 @@ struct Figure {
     QString limitText;
     double goal = 0;  // 0: for the record
     QString note;
+    bool byProcess = false;  // the goal holds for the time with the process, not inside it
 };
 
 void PrintHeader()
@@ -186,9 +189,13 @@ void Print(const Figure& figure)
     const double inside = Median(figure.inside);
     const double with = Median(figure.withProcess);
     const double ratio = inside / figure.limit;
+    const double judged = figure.byProcess ? with / figure.limit : ratio;
     QString goal = QStringLiteral("for the record");
     if (figure.goal > 0)
-        goal = QStringLiteral("≤ %1, %2").arg(figure.goal, 0, 'f', 2).arg(ratio <= figure.goal ? u"met" : u"MISSED");
+        goal = QStringLiteral("≤ %1%2, %3")
+                   .arg(figure.goal, 0, 'f', 2)
+                   .arg(figure.byProcess ? QStringLiteral(" with the process") : QString())
+                   .arg(judged <= figure.goal ? u"met" : u"MISSED");
     if (!figure.note.isEmpty())
         goal += QStringLiteral("; ") + figure.note;
     std::printf("| %s | %.3f s (%.3f s) | %s | %s | %s %.3f s | %.2f (%.2f) | %s | %s | %s |\n",
@@ -363,6 +370,42 @@ void Search()
     Print(*figure);
 }
 
+// A panel the site archive remembers on this port, at each speed: the
+// search probes its spot first and is done after the confirmation. The
+// installer waits for all of it, so the time with the process (the archive
+// opened and asked) is held against half a second.
+void Remembered()
+{
+    constexpr int kAddress = 12;
+    constexpr double kRememberedLimit = 0.5;
+    for (const qint32 baud : link::kBauds) {
+        Figure figure;
+        figure.name = QStringLiteral("search, remembered panel at %1").arg(baud);
+        for (int run = 0; run < kRuns; ++run) {
+            Sim sim(baud, {QStringLiteral("--address"), QString::number(kAddress)});
+            const QString data = work->filePath(QStringLiteral("remembered-%1-%2").arg(baud).arg(run));
+            if (!test::RememberSite(data, QStringLiteral("Объект"), sim.terminal(), kAddress, baud))
+                return;
+            const auto once = RunCli({QStringLiteral("search"), QStringLiteral("--port"), sim.terminal(),
+                                      QStringLiteral("--data-dir"), data, QStringLiteral("--quiet")});
+            if (!once || !once->inside)
+                break;
+            figure.inside << *once->inside;
+            figure.withProcess << once->withProcess;
+        }
+        if (figure.inside.size() < kRuns) {
+            std::printf("| %s | not found in run %lld | | | | | MISSED | %s | %s |\n", qPrintable(figure.name),
+                        qlonglong(figure.inside.size() + 1), qPrintable(LoadAverage()), qPrintable(lockFolder));
+            continue;
+        }
+        figure.limit = kRememberedLimit;
+        figure.limitText = QStringLiteral("the goal");
+        figure.goal = 1.0;
+        figure.byProcess = true;
+        Print(figure);
+    }
+}
+
 // Behind ser2net on the loopback, raw and RFC 2217, as a ratio to the
 // direct line in the same run: what the device server and the network
 // port add to an operation.
@@ -483,14 +526,16 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList names = app.arguments().mid(1);
     if (names.isEmpty()) {
-        std::fprintf(stderr, "usage: bench_line BIN_DIR [read write safe journal nopanel search files network]\n");
+        std::fprintf(stderr,
+                     "usage: bench_line BIN_DIR [read write safe journal nopanel search remembered files network]\n");
         return 2;
     }
     binDir = names.takeFirst();
     if (names.isEmpty())
         names = {QStringLiteral("read"),    QStringLiteral("write"),   QStringLiteral("safe"),
                  QStringLiteral("journal"), QStringLiteral("nopanel"),
-                 QStringLiteral("search"), QStringLiteral("files"), QStringLiteral("network")};
+                 QStringLiteral("search"), QStringLiteral("remembered"), QStringLiteral("files"),
+                 QStringLiteral("network")};
     KeepOffTheSimulatorsCore();
     lockFolder = LockFolder();
     QTemporaryDir dir;
@@ -510,6 +555,8 @@ int main(int argc, char** argv)
         NoPanel();
     if (names.contains(QStringLiteral("search")))
         Search();
+    if (names.contains(QStringLiteral("remembered")))
+        Remembered();
     if (names.contains(QStringLiteral("files")))
         Files();
     if (names.contains(QStringLiteral("network")))

@@ -44,6 +44,7 @@ struct SimOptions {
     sim::PanelSim* panel = nullptr;
     QString linkPath, statePath, dumpPath, logPath;
     int address = -1;
+    int alsoAddress = -1;
     qint32 baud = -1;
     bool pace = false;
     int vanishAfter = 0;
@@ -113,6 +114,16 @@ const base::Option<SimOptions> kOptions[] = {
              return problem;
          return o.address >= 0 && o.address <= 255 ? QString() : QStringLiteral("адрес прибора: нужно число 0-255");
      }},
+    {"also-address", "DDD",
+     "a second panel on the same line (two panels on one bus) at bus address DDD, decimal 0-255 and not the first "
+     "one's; it runs at the first one's speed, answers only the frames to its own address and has memory of its "
+     "own with factory-like settings (--state, --dump and the faults are the first panel's)",
+     [](SimOptions& o, const QString& v) {
+         if (QString problem = Number(v, "also-address", o.alsoAddress); !problem.isEmpty())
+             return problem;
+         return o.alsoAddress >= 0 && o.alsoAddress <= 255 ? QString()
+                                                          : QStringLiteral("адрес второго прибора: нужно число 0-255");
+     }},
     {"baud", "N", "the panel's line speed (default 115200)",
      [](SimOptions& o, const QString& v) {
          if (QString problem = Number(v, "baud", o.baud); !problem.isEmpty())
@@ -177,8 +188,13 @@ const base::Option<SimOptions> kOptions[] = {
      "faults"},
     {"silent-after", "N", "fall silent after answering N frames",
      [](SimOptions& o, const QString& v) { return Number(v, "silent-after", FaultsOf(o).silentAfter); }, "faults"},
-    {"journal-event", "N", "log event N after each journal block read",
-     [](SimOptions& o, const QString& v) { return Number(v, "journal-event", FaultsOf(o).eventDuringJournalRead); },
+    {"journal-event", "N[:K]", "log event N after each journal block read; with K, only after the first K of them",
+     [](SimOptions& o, const QString& v) {
+         sim::Faults& faults = FaultsOf(o);
+         if (!v.contains(QLatin1Char(':')))
+             return Number(v, "journal-event", faults.eventDuringJournalRead);
+         return Pair(v, "journal-event", "N:K", faults.eventDuringJournalRead, faults.journalEventLimit);
+     },
      "faults"},
     {"extra-byte", "", "a read's reply carries one byte more than asked",
      [](SimOptions& o, const QString&) {
@@ -359,6 +375,18 @@ int ListenOnLoopback(int port, int& boundPort)
     return fd;
 }
 
+// What the announcement says of the panels on the line.
+QString PanelsServed(sim::PanelSim& panel)
+{
+    const QString speed = QStringLiteral("%1 baud").arg(panel.baud());
+    if (const sim::PanelSim* second = panel.secondPanel())
+        return QStringLiteral("panels at addresses %1 and %2, %3")
+            .arg(panel.address(), 3, 10, QLatin1Char('0'))
+            .arg(second->address(), 3, 10, QLatin1Char('0'))
+            .arg(speed);
+    return QStringLiteral("panel at address %1, %2").arg(panel.address(), 3, 10, QLatin1Char('0')).arg(speed);
+}
+
 // --tcp: the panel behind a raw device server on the loopback. One client
 // at a time, as a device server's port takes one; the line runs at the
 // panel's own speed.
@@ -376,8 +404,8 @@ int ServeTcp(sim::PanelSim& panel, int port, bool pace, int vanishAfter, const Q
     std::signal(SIGPIPE, SIG_IGN);
     std::printf("tcp://127.0.0.1:%d\n", boundPort);
     std::fflush(stdout);
-    std::fprintf(stderr, "nodra-panel-sim: panel at address %03d, %d baud, serving tcp://127.0.0.1:%d\n",
-                 panel.address(), int(panel.baud()), boundPort);
+    std::fprintf(stderr, "nodra-panel-sim: %s, serving tcp://127.0.0.1:%d\n", qPrintable(PanelsServed(panel)),
+                 boundPort);
 
     AnswerPromptly();
     char buffer[512];
@@ -466,6 +494,14 @@ int main(int argc, char** argv)
         panel.setAddress(options.address);
     if (options.baud >= 0)
         panel.setBaud(options.baud);
+    if (options.alsoAddress >= 0) {
+        if (options.alsoAddress == panel.address()) {
+            std::fprintf(stderr, "nodra-panel-sim: --also-address %03d: у первого прибора тот же адрес\n",
+                         options.alsoAddress);
+            return 2;
+        }
+        panel.addSecondPanel(options.alsoAddress);
+    }
 
     FILE* log = nullptr;
     if (logPath == QLatin1String("-"))
@@ -516,8 +552,7 @@ int main(int argc, char** argv)
 
     std::printf("%s\n", served.toLocal8Bit().constData());
     std::fflush(stdout);
-    std::fprintf(stderr, "nodra-panel-sim: panel at address %03d, %d baud, serving %s\n", panel.address(),
-                 int(panel.baud()), qPrintable(served));
+    std::fprintf(stderr, "nodra-panel-sim: %s, serving %s\n", qPrintable(PanelsServed(panel)), qPrintable(served));
 
     AnswerPromptly();
     char buffer[512];

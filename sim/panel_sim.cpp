@@ -58,8 +58,34 @@ void PanelSim::applyStoredNetworkSettings()
         baud_ = link::kBauds[index];
 }
 
+void PanelSim::setLog(std::function<void(const QString&)> log)
+{
+    log_ = std::move(log);
+    if (second_)
+        second_->setLog(log_);
+}
+
+PanelSim& PanelSim::addSecondPanel(int address)
+{
+    second_ = std::make_unique<PanelSim>();
+    second_->setAddress(address);
+    second_->setBaud(baud_);
+    second_->setTimeSource(msecs_);
+    second_->setLog(log_);
+    return *second_;
+}
+
+PanelSim& PanelSim::addressee(const QByteArray& frame)
+{
+    bool ok = false;
+    const int address = QString::fromLatin1(frame.mid(1, 2)).toInt(&ok, 16);
+    return second_ && ok && address == second_->address() ? *second_ : *this;
+}
+
 void PanelSim::setTimeSource(std::function<qint64()> msecs)
 {
+    if (second_)
+        second_->setTimeSource(msecs);
     refreshClock();
     const qint64 seconds = memory_.byte(Area::Ram, address::kClock) * 3600
         + memory_.byte(Area::Ram, address::kClock + 1) * 60 + memory_.byte(Area::Ram, address::kClock + 2);
@@ -115,7 +141,7 @@ QList<Reply> PanelSim::receive(const QByteArray& bytes, qint32 lineBaud)
         const QByteArray frame = input_.mid(start, end - start + 1);
         input_.remove(0, end + 1);
         requests_.append(frame);
-        Reply reply = answer(frame, lineBaud);
+        Reply reply = addressee(frame).answer(frame, lineBaud);
         if (!reply.isEmpty()) {
             ++answered_;
             replies.append(reply);
@@ -221,8 +247,11 @@ QByteArray PanelSim::execute(const QString& command, const QString& payload, boo
             refreshClock();
         *understood = true;
         const QByteArray data = memory_.read(area, address, count).toLatin1();
-        if (area == Area::Ram && isJournalAddress(address) && faults_.eventDuringJournalRead > 0)
+        if (area == Area::Ram && isJournalAddress(address) && faults_.eventDuringJournalRead > 0
+            && (faults_.journalEventLimit <= 0 || journalEventsLogged_ < faults_.journalEventLimit)) {
             addJournalEvent(faults_.eventDuringJournalRead);
+            ++journalEventsLogged_;
+        }
         return data;
     };
     const auto writeArea = [&](Area area) -> QByteArray {

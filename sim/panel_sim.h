@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace nodra::sim {
 
@@ -24,7 +25,8 @@ struct Faults {
     int splitAt = 0;             // the reply comes in two pieces, split here ...
     int splitPauseMs = 0;        // ... with this pause between them
     int silentAfter = -1;        // falls silent after answering this many frames (-1: never)
-    int eventDuringJournalRead = 0;  // this event is logged after each journal block read (0: none)
+    int eventDuringJournalRead = 0;  // this event is logged after each journal block read (0: none) ...
+    int journalEventLimit = 0;       // ... this many times at most (0: every time)
     QString onlyCommand;         // the faults hit only this command code (empty: every one)
     QList<qint32> alsoAtBauds;   // the line also carries the panel at these speeds (a tolerant adapter)
     QByteArray fixedReply;       // every answer is exactly these bytes, frame or not (empty: off)
@@ -79,7 +81,14 @@ public:
     // Milliseconds since some fixed moment; drives the panel clock.
     void setTimeSource(std::function<qint64()> msecs);
     // Logs one line per frame in and out.
-    void setLog(std::function<void(const QString&)> log) { log_ = std::move(log); }
+    void setLog(std::function<void(const QString&)> log);
+
+    // A second panel on the same bus, at its own bus address and this
+    // panel's speed: it answers the frames to its address, this one the
+    // rest. Its memory is its own, factory-like, with that address in its
+    // settings; faults stay with this panel.
+    PanelSim& addSecondPanel(int address);
+    PanelSim* secondPanel() { return second_.get(); }
 
     void addJournalEvent(int event);
 
@@ -89,6 +98,8 @@ public:
     void setFirmware(const QString& version) { firmware_ = version.toUpper(); }
 
 private:
+    // The panel on the line a frame is addressed to.
+    PanelSim& addressee(const QByteArray& frame);
     Reply answer(const QByteArray& frame, qint32 lineBaud);
     QByteArray execute(const QString& command, const QString& payload, bool* understood);
     bool faultsApply(const QString& command) const;
@@ -107,11 +118,13 @@ private:
     QByteArray lastRequest_;
     int sameRequestCount_ = 0;
     int answered_ = 0;
+    int journalEventsLogged_ = 0;  // by the fault eventDuringJournalRead
     std::function<qint64()> msecs_;
     qint64 clockBaseSeconds_ = 10 * 3600 + 27 * 60;
     qint64 clockBaseAtMs_ = 0;
     std::function<void(const QString&)> log_;
     QString firmware_ = QString::fromLatin1(kDefaultFirmware);
+    std::unique_ptr<PanelSim> second_;
 };
 
 }  // namespace nodra::sim

@@ -1,11 +1,14 @@
 #include "journal/journal_transfer.h"
 
+#include "base/hex.h"
 #include "journal/messages.h"
 #include "link/busy_handle.h"
 #include "link/frame.h"
 #include "link/transactions.h"
 
 #include <QtMath>
+
+#include <optional>
 
 namespace nodra::journal {
 
@@ -24,6 +27,26 @@ struct ClearWrite {
     const char* data;
 };
 constexpr ClearWrite kClearTail[] = {{"0026", "00"}, {"0032", "0000"}};
+
+constexpr int kBlockDigits = kBlockBytes * 2;
+// A pointer reply that is not a byte in hex.
+constexpr int kNoPointer = -1;
+// How often the records the moving pointer passed over are read again
+// before the journal counts as moving too fast to be read.
+constexpr int kRereadRounds = 3;
+
+// The blocks holding the records from position `from` up to `to`, wrapping
+// past the last record: where the events logged meanwhile were written.
+QList<int> BlocksPassedOver(int from, int to)
+{
+    QList<int> blocks;
+    for (int position = from; position != to; position = (position + 1) % kRecordCount) {
+        const int block = position / kBlockBytes;
+        if (!blocks.contains(block))
+            blocks << block;
+    }
+    return blocks;
+}
 
 double BlockProgress(int block)
 {
@@ -55,6 +78,8 @@ JournalReadResult ReadJournal(link::PanelLink& link, link::OperationView& view, 
             view.showMessage(MessageKind::Error, QString(), kReadFailed);
         return end(Outcome::Failed);
     };
+    // The records as hex text, record 1 first; blocks read again replace their part.
+    QString records = QStringLiteral("00").repeated(kRecordCount);
     const auto error = [&] {
         port.close();
         busy.close();
@@ -67,42 +92,69 @@ JournalReadResult ReadJournal(link::PanelLink& link, link::OperationView& view, 
         busy.show(kReadCaption);
         if (!port.isOpen())
             port.open();
-        const QString first = link::ReadRam(link, kPointerCount, kPointerAddress, link::kRamPointerLimit);
-        if (first == link::kFailed)
-            return failedRead();
-        QString records;
-        for (int block = 0; block < kBlockCount; ++block) {
+        const auto readPointer = [&]() -> std::optional<int> {
+            const QString reply = link::ReadRam(link, kPointerCount, kPointerAddress, link::kRamPointerLimit);
+            if (reply == link::kFailed)
+                return std::nullopt;
+            return base::HexByteValue(link::ReplyPayload(reply)).value_or(kNoPointer);
+        };
+        const auto readBlock = [&](int block) {
             const QString reply = link::ReadRam(link, kBlockReadCount, BlockAddress(block), link::kRamBlockLimit);
             if (reply == link::kFailed)
+                return false;
+            records.replace(block * kBlockDigits, kBlockDigits, link::ReplyPayload(reply));
+            return true;
+        };
+
+        std::optional<int> pointer = readPointer();
+        if (!pointer)
+            return failedRead();
+        for (int block = 0; block < kBlockCount; ++block) {
+            if (!readBlock(block))
                 return failedRead();
-            records += link::ReplyPayload(reply);
             busy.setProgress(BlockProgress(block));
             if (link::CancelRequested(busy))
                 return end(Outcome::Cancelled);
         }
-        const QString second = link::ReadRam(link, kPointerCount, kPointerAddress, link::kRamPointerLimit);
-        if (second == link::kFailed)
-            return failedRead();
+        // Events logged while the blocks were read moved the pointer: only
+        // the records it passed over can have changed since their block was
+        // read. Those blocks are read again, then the pointer, until it
+        // stands still; a journal that keeps moving is refused.
+        for (int round = 0;; ++round) {
+            const std::optional<int> after = readPointer();
+            if (!after)
+                return failedRead();
+            if (*pointer == kNoPointer || *after == kNoPointer)
+                return error();
+            if (*after == *pointer)
+                break;
+            if (round == kRereadRounds) {
+                port.close();
+                busy.close();
+                view.showMessage(MessageKind::Information, kTooManyEventsHeadline, kTooManyEvents);
+                return end(Outcome::Failed);
+            }
+            for (int block : BlocksPassedOver(*pointer, *after)) {
+                if (!readBlock(block))
+                    return failedRead();
+                if (link::CancelRequested(busy))
+                    return end(Outcome::Cancelled);
+            }
+            pointer = after;
+        }
         port.close();
 
-        const QString pointer = link::ReplyPayload(first);
-        result.data.pointer = pointer.toInt(nullptr, 16);
+        const QString pointerText = base::HexByte(*pointer);
+        result.data.pointer = *pointer;
         result.data.records = QByteArray::fromHex(records.toLatin1());
-        if (pointer == QLatin1String("00")) {
+        if (*pointer == 0) {
             busy.close();
             list.showRows({});
             view.showMessage(MessageKind::Information, QString(), kJournalEmpty);
             return end(Outcome::Succeeded);
         }
-        if (pointer != link::ReplyPayload(second)) {
-            // Events were logged meanwhile: the records no longer match one pointer.
-            busy.close();
-            view.showMessage(MessageKind::Information, kTooManyEventsHeadline,
-                             kTooManyEvents);
-            return end(Outcome::Failed);
-        }
         busy.setProgress(100);
-        const auto rows = BuildJournalRows(pointer, records);
+        const auto rows = BuildJournalRows(pointerText, records);
         if (!rows)
             return error();
         list.showRows(*rows);

@@ -7,9 +7,12 @@
 #include "link/messages.h"
 #include "link/transactions.h"
 
+#include <QStringList>
 #include <QtMath>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace nodra::link {
 
@@ -106,13 +109,64 @@ QString SearchNetworkNote(qint64 allowanceUs)
     return QStringLiteral(" | сеть %1 мс").arg((allowanceUs + 999) / 1000);
 }
 
+QString SearchFoundSoFarNote(int panels)
+{
+    return QStringLiteral(" | найдено: %1").arg(panels);
+}
+
 QString SearchFoundText(int address, int baudIndex)
 {
     return QStringLiteral("Адрес прибора: ") + ThreeDigits(address) + QStringLiteral(", Скорость: ")
         + LinkBaudEntries()[baudIndex];
 }
 
-SearchResult SearchDevice(PanelLink& link, OperationView& view)
+QString SearchPanelsHeadline(int panels)
+{
+    return QStringLiteral("Приборов на линии: %1").arg(panels);
+}
+
+namespace {
+
+const QString kSearchStopped = QStringLiteral("Поиск прерван, найдены приборы:");
+
+// The panels found, one a line.
+QString FoundList(const QList<LineSpot>& panels)
+{
+    QStringList lines;
+    for (const LineSpot& spot : panels)
+        lines << SearchFoundText(spot.addressIndex, spot.baudIndex);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The spots in the order they are probed, each once: the remembered ones,
+// then every address at each speed. A raw network port cannot change the
+// line's speed: only the speed set for it is tried there.
+QList<LineSpot> ProbeOrder(const SearchPlan& plan, std::optional<int> onlyBaud, int& rememberedCount)
+{
+    QList<LineSpot> order;
+    std::array<std::array<bool, kBaudCount>, kSearchAddresses> probed{};
+    const auto add = [&](const LineSpot& spot) {
+        if (spot.addressIndex < 0 || spot.addressIndex >= kSearchAddresses || spot.baudIndex < 0
+            || spot.baudIndex >= kBaudCount || (onlyBaud && spot.baudIndex != *onlyBaud))
+            return;
+        bool& done = probed[size_t(spot.addressIndex)][size_t(spot.baudIndex)];
+        if (!done)
+            order << spot;
+        done = true;
+    };
+    if (!plan.wholeLine)
+        for (const LineSpot& spot : plan.remembered)
+            add(spot);
+    rememberedCount = int(order.size());
+    for (int a = 0; a < kSearchAddresses; ++a)
+        for (int i = 0; i < kBaudCount; ++i)
+            add({a, i});
+    return order;
+}
+
+}  // namespace
+
+SearchResult SearchDevice(PanelLink& link, OperationView& view, const SearchPlan& plan)
 {
     const RunningOperation running(link, view);
     if (!running)
@@ -132,6 +186,23 @@ SearchResult SearchDevice(PanelLink& link, OperationView& view)
         result.outcome = base::Outcome::Failed;
         return result;
     };
+    // The link stays at the panel found (the first, when the whole line was
+    // searched), and both pairs of connection controls show it.
+    const auto found = [&](const QString& headline, const QString& message) {
+        const LineSpot& first = result.data.panels.first();
+        port.close();
+        link.setDeviceAddress(base::HexByte(first.addressIndex));
+        port.setBaudRate(kBauds[first.baudIndex]);
+        busy.setProgress(100);
+        busy.close();
+        const QString field = ThreeDigits(first.addressIndex);
+        view.showConnection({first.baudIndex, field, first.baudIndex, field});
+        view.showMessage(MessageKind::Confirmation, headline, message);
+        result.outcome = base::Outcome::Succeeded;
+        result.data.addressIndex = first.addressIndex;
+        result.data.baudIndex = first.baudIndex;
+        return result;
+    };
 
     // Over the network one connection serves the whole search, and a probe
     // waits for what the connection's round trip calls for, not for the full
@@ -142,47 +213,53 @@ SearchResult SearchDevice(PanelLink& link, OperationView& view)
         ~ProbeAllowance() { port.useProbeAllowance(false); }
     } probeAllowance{port};
 
+    const std::optional<int> onlyBaud =
+        port.setsLineSpeed() ? std::nullopt : std::optional<int>(std::max(BaudIndex(remembered.baud), 0));
+    int rememberedCount = 0;
+    const QList<LineSpot> order = ProbeOrder(plan, onlyBaud, rememberedCount);
+    const auto caption = [&](const LineSpot& spot) -> QString {
+        const qsizetype panels = result.data.panels.size();
+        return SearchCaption(spot.addressIndex, spot.baudIndex) + networkNote
+            + (plan.wholeLine && panels > 0 ? SearchFoundSoFarNote(int(panels)) : QString());
+    };
+
     try {
-        busy.show(SearchCaption(0, port.setsLineSpeed() ? 0 : std::max(BaudIndex(remembered.baud), 0)));
+        busy.show(caption(order.first()));
         link.pump();
         port.open();
         if (port.isNetwork())
             networkNote = SearchNetworkNote(port.useProbeAllowance(true));
-        for (int a = 0; a < kSearchAddresses; ++a) {
-            for (int i = 0; i < kBaudCount; ++i) {
-                // A raw network port cannot change the line's speed: only the
-                // speed set for it is tried.
-                if (!port.setsLineSpeed() && kBauds[i] != remembered.baud)
-                    continue;
-                link.setDeviceAddress(base::HexByte(a));
-                busy.setCaption(SearchCaption(a, i) + networkNote);
-                ChangeSpeed(port, kBauds[i]);
-                ++result.data.probes;
-                if (AnswersTwice(link)) {
-                    port.close();
-                    busy.setProgress(100);
-                    busy.close();
-                    const QString field = ThreeDigits(a);
-                    view.showConnection({i, field, i, field});
-                    view.showMessage(MessageKind::Confirmation, QString(), SearchFoundText(a, i));
-                    result.outcome = base::Outcome::Succeeded;
-                    result.data.addressIndex = a;
-                    result.data.baudIndex = i;
-                    return result;
-                }
-                busy.setProgress(qRound((a + 1) * 100.0 / kSearchAddresses));
-                link.pump();
-                if (CheckCancel(busy)) {
-                    remembered.restore(link, view);
-                    result.outcome = base::Outcome::Cancelled;
-                    return result;
-                }
+        for (qsizetype k = 0; k < order.size(); ++k) {
+            const LineSpot& spot = order[k];
+            link.setDeviceAddress(base::HexByte(spot.addressIndex));
+            busy.setCaption(caption(spot));
+            ChangeSpeed(port, kBauds[spot.baudIndex]);
+            ++result.data.probes;
+            if (AnswersTwice(link)) {
+                result.data.panels << spot;
+                if (!plan.wholeLine)
+                    return found(QString(), SearchFoundText(spot.addressIndex, spot.baudIndex));
+            }
+            // The bar shows the address the sweep has reached; the
+            // remembered spots come before it.
+            busy.setProgress(k < rememberedCount ? 0 : qRound((spot.addressIndex + 1) * 100.0 / kSearchAddresses));
+            link.pump();
+            if (CheckCancel(busy)) {
+                remembered.restore(link, view);
+                // A sweep of the whole line stopped half-way still tells
+                // what it had found, which the installer waited for.
+                if (plan.wholeLine && !result.data.panels.isEmpty())
+                    view.showMessage(MessageKind::Information, kSearchStopped, FoundList(result.data.panels));
+                result.outcome = base::Outcome::Cancelled;
+                return result;
             }
         }
     } catch (const PortError&) {
         return notFound();
     }
-    return notFound();
+    if (result.data.panels.isEmpty())
+        return notFound();
+    return found(SearchPanelsHeadline(int(result.data.panels.size())), FoundList(result.data.panels));
 }
 
 }  // namespace nodra::link

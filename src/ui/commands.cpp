@@ -9,6 +9,7 @@
 #include "link/service_commands.h"
 #include "reports/preview.h"
 #include "session/operations.h"
+#include "sites/remembered_panels.h"
 #include "ui/command_column.h"
 #include "ui/comparison_window.h"
 #include "ui/file_dialogs.h"
@@ -22,6 +23,7 @@
 #include "ui/window_view.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -67,9 +69,12 @@ void Commands::bindCommandColumn()
             [this] { reports::PreviewJournal(&window_, view_, printTable_, pages_.journal->rows()); });
 }
 
+// With Shift held the whole line is searched and every panel on it listed.
 void Commands::search()
 {
-    link::SearchDevice(session_.link(), view_);
+    const bool wholeLine = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+    link::SearchDevice(session_.link(), view_,
+                       sites::SearchPlanFor(session_.archive(), session_.port().portName(), wholeLine));
 }
 
 void Commands::readAll()

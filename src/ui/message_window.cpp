@@ -152,7 +152,9 @@ void MessageWindow::fitText()
     int textWidth = 0;
     for (QLabel* label : lines_) {
         label->setWordWrap(false);
-        textWidth = std::max(textWidth, label->fontMetrics().horizontalAdvance(label->text()));
+        // A line may be a list, one entry a line (the panels found on a line).
+        for (const QString& part : label->text().split(QLatin1Char('\n')))
+            textWidth = std::max(textWidth, label->fontMetrics().horizontalAdvance(part));
     }
     const int needed = kMargins.left() + kPictureSize.width() + kTextIndent + textWidth + kMargins.right() + 2;
     const int width = std::clamp(needed, kClientSize.width(), std::max(kClientSize.width(), widest));

@@ -19,6 +19,7 @@ class OpsCliTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void journalNewestFirstAndCleared();
+    void journalReadWhileEventsArrive();
     void clockSetThenGet();
     void searchFindsThePanel();
     void searchOnTheOpenPortAtEachSpeed_data();
@@ -69,6 +70,32 @@ void OpsCliTest::journalNewestFirstAndCleared()
     QCOMPARE(read.exitCode, 0);
     QCOMPARE(read.out, QString());
     QVERIFY(read.err.endsWith(u"Журнал пуст\n"_qs));
+}
+
+// Events logged while the blocks are read: the records they reached are
+// read again, and the list is the journal the panel holds afterwards. A
+// journal that never stands still is refused as it always was.
+void OpsCliTest::journalReadWhileEventsArrive()
+{
+    SimProcess moving({u"--journal-event"_qs, u"54:8"_qs});
+    const QStringList at = {u"--port"_qs, moving.terminal()};
+    CliResult read = RunCli(at + QStringList{u"journal"_qs});
+    QCOMPARE(read.exitCode, 0);
+    QVERIFY(read.err.endsWith(u"Журнал успешно прочитан\n"_qs));
+    QStringList lines = read.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 8 + 8);
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(lines[i], u"%1\tОткрытие корпуса прибора"_qs.arg(16 - i));
+    QCOMPARE(lines[8], u"8\tЗакрытие корпуса прибора"_qs);
+    // The panel at rest reads the same.
+    QCOMPARE(RunCli(at + QStringList{u"journal"_qs}).out, read.out);
+
+    SimProcess racing({u"--journal-event"_qs, u"54"_qs});
+    read = RunCli({u"journal"_qs, u"--port"_qs, racing.terminal()});
+    QCOMPARE(read.exitCode, 1);
+    QCOMPARE(read.out, QString());
+    QVERIFY2(read.err.endsWith(u"Невозможно корректно отобразить журнал\nСлишком часто происходят события\n"_qs),
+             qPrintable(read.err));
 }
 
 // The simulated clock runs in real time from what was set.
@@ -215,6 +242,7 @@ void OpsCliTest::badUsage_data()
     QTest::newRow("journal into a folder that does not exist")
         << QStringList{u"journal"_qs, u"--csv"_qs, u"/nonexistent-folder/j.csv"_qs};
     QTest::newRow("search takes no arguments") << QStringList{u"search"_qs, u"7"_qs};
+    QTest::newRow("--all is the search's alone") << QStringList{u"journal"_qs, u"--all"_qs};
 }
 
 // Rejected before the port is touched.

@@ -63,6 +63,8 @@ private Q_SLOTS:
     void read_data();
     void read();
     void rowsOfKnownAndUnknownEvents();
+    void eventsDuringTheRead_data();
+    void eventsDuringTheRead();
     void readFailures_data();
     void readFailures();
     void recordsThatAreNotHex();
@@ -136,6 +138,60 @@ void JournalTransferTest::read()
     }
 }
 
+void JournalTransferTest::eventsDuringTheRead_data()
+{
+    QTest::addColumn<int>("pointer");
+    QTest::addColumn<bool>("full");  // else records 1 to `pointer` written, the rest 00
+    QTest::addColumn<int>("events");  // logged one after each block read, the first ones read again included
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("rows");
+    // Eight events in the eight blocks' time move the pointer by eight.
+    QTest::newRow("8 events at records 9-16: block 1 again") << 8 << false << 8 << 1 + 8 + 1 + 1 + 1 << 16;
+    QTest::newRow("8 events across blocks 1 and 2") << 28 << false << 8 << 1 + 8 + 1 + 2 + 1 << 36;
+    QTest::newRow("full, 8 events wrapping past record 256: blocks 8 and 1")
+        << 252 << true << 8 << 1 + 8 + 1 + 2 + 1 << 256;
+    QTest::newRow("empty (pointer 00), 3 events: they are shown") << 0 << false << 3 << 1 + 8 + 1 + 1 + 1 << 3;
+    QTest::newRow("still moving while block 1 is read again: twice")
+        << 8 << false << 9 << 1 + 8 + 1 + (1 + 1) * 2 << 17;
+    QTest::newRow("moving through the third reading again: still read") << 8 << false << 10 << 1 + 8 + 1 + (1 + 1) * 3
+                                                                         << 18;
+}
+
+// Events logged while the journal is read: the records the pointer passed
+// over are read again, and what is shown is one picture of the panel's
+// journal, the one it holds once it has come to rest.
+void JournalTransferTest::eventsDuringTheRead()
+{
+    QFETCH(int, pointer);
+    QFETCH(bool, full);
+    QFETCH(int, events);
+    QFETCH(int, frames);
+    QFETCH(int, rows);
+    test::PanelBench bench;
+    const QString records = everyRecordKnown();
+    setJournal(bench.panel, pointer, full ? records : records.left(pointer * 2));
+    bench.panel.faults().eventDuringJournalRead = 0x4D;
+    bench.panel.faults().journalEventLimit = events;
+    RecordingList list;
+
+    const JournalReadResult result = ReadJournal(bench.link, bench.view, list);
+    QCOMPARE(result.outcome, nodra::base::Outcome::Succeeded);
+    QCOMPARE(bench.frames(), frames);
+    QCOMPARE(result.data.rows.size(), rows);
+    QCOMPARE(result.data.rows.first().event, 0x4D);
+    QCOMPARE(result.data.pointer, int(bench.panel.memory().byte(sim::Area::Ram, sim::address::kJournalPointer)));
+    QCOMPARE(result.data.records,
+             bench.panel.memory().area(sim::Area::Ram).mid(sim::address::kJournal, sim::address::kJournalSize));
+    QCOMPARE(bench.view.messages.last().message, QStringLiteral("Журнал успешно прочитан"));
+    QVERIFY(!bench.port.isOpen());
+    QVERIFY(!bench.view.busyShown);
+
+    // The panel at rest reads the same.
+    RecordingList again;
+    QCOMPARE(ReadJournal(bench.link, bench.view, again).data.rows, result.data.rows);
+    QCOMPARE(list.shown, again.shown);
+}
+
 // A known event has its name, its colour and centred cells; an unknown one
 // only the text with its number.
 void JournalTransferTest::rowsOfKnownAndUnknownEvents()
@@ -167,8 +223,9 @@ void JournalTransferTest::readFailures_data()
         << Setup([](test::PanelBench& b) { b.panel.faults().noAnswer = true; }) << 3 << 2 << "" << readFailed << false;
     QTest::newRow("a block read fails")
         << Setup([](test::PanelBench& b) { b.panel.faults().silentAfter = 3; }) << 6 << 2 << "" << readFailed << false;
-    QTest::newRow("events logged during the read")
-        << Setup([](test::PanelBench& b) { b.panel.faults().eventDuringJournalRead = 0x45; }) << 10 << 1
+    // Each block read again logs one more: after three readings again the journal still moves.
+    QTest::newRow("events logged all through the read")
+        << Setup([](test::PanelBench& b) { b.panel.faults().eventDuringJournalRead = 0x45; }) << 1 + 8 + 1 + 2 * 3 << 1
         << "Невозможно корректно отобразить журнал" << "Слишком часто происходят события" << false;
     QTest::newRow("cancel noticed after the second block: no message")
         << Setup([](test::PanelBench& b) { b.cancelAfterFrames(3); }) << 3 << 0 << "" << "" << false;

@@ -1,3 +1,4 @@
+#include "base/hex.h"
 #include "link/connection.h"
 #include "link/device_search.h"
 #include "link/service_commands.h"
@@ -6,6 +7,7 @@
 #include "test_registry.h"
 
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 using namespace nodra;
@@ -45,6 +47,12 @@ private Q_SLOTS:
     void latePanelIsNeverReportedElsewhere();
     void noOtherOperationStartsMeanwhile();
     void aMissWaitsOnlyForItsProbe();
+    void rememberedSpotsFirst_data();
+    void rememberedSpotsFirst();
+    void wholeLineListsEveryPanel_data();
+    void wholeLineListsEveryPanel();
+    void wholeLineCancelledTellsWhatItFound_data();
+    void wholeLineCancelledTellsWhatItFound();
 };
 
 void DeviceSearchTest::found_data()
@@ -265,6 +273,156 @@ void DeviceSearchTest::aMissWaitsOnlyForItsProbe()
     QCOMPARE(bench.port.clock().nowUs() - startUs, probesUs);
     QCOMPARE(bench.port.opens(), 1);
     QVERIFY(!bench.port.isOpen());
+}
+
+using Spots = QList<LineSpot>;
+
+void DeviceSearchTest::rememberedSpotsFirst_data()
+{
+    QTest::addColumn<Spots>("remembered");
+    QTest::addColumn<int>("panelAddress");
+    QTest::addColumn<int>("panelBaud");
+    QTest::addColumn<int>("probes");
+    QTest::addColumn<QString>("firstCaption");
+
+    QTest::newRow("at the one remembered spot: found at once")
+        << Spots{{12, 4}} << 12 << 57600 << 1 << "Попытка доступа к адресу: 012 | 57600  ";
+    QTest::newRow("at the third remembered spot") << Spots{{5, 0}, {9, 6}, {12, 4}} << 12 << 57600 << 3
+                                                  << "Попытка доступа к адресу: 005 | 9600   ";
+    QTest::newRow("a spot given twice is probed once") << Spots{{5, 0}, {5, 0}, {12, 4}} << 12 << 57600 << 2
+                                                       << "Попытка доступа к адресу: 005 | 9600   ";
+    QTest::newRow("moved to 000: the remembered spot, then 000 at 9600 and 19200")
+        << Spots{{12, 4}} << 0 << 19200 << 1 + 2 << "Попытка доступа к адресу: 012 | 57600  ";
+    // 007 at 57600 is the sweep's 54th; 007 at 9600 comes before it and was probed already.
+    QTest::newRow("elsewhere: the sweep skips what was probed")
+        << Spots{{7, 0}} << 7 << 57600 << 1 + 53 << "Попытка доступа к адресу: 007 | 9600   ";
+    QTest::newRow("spots off the line are left out") << Spots{{255, 0}, {-1, 0}, {3, 7}, {3, -1}} << 7 << 57600
+                                                     << 54 << "Попытка доступа к адресу: 000 | 9600   ";
+}
+
+// Where panels answered before is probed first: a panel still there is
+// found in a probe or two, and the rest of the search is the sweep of old,
+// without probing anything twice.
+void DeviceSearchTest::rememberedSpotsFirst()
+{
+    QFETCH(Spots, remembered);
+    QFETCH(int, panelAddress);
+    QFETCH(int, panelBaud);
+    QFETCH(int, probes);
+    QFETCH(QString, firstCaption);
+    test::PanelBench bench;
+    startAt(bench);
+    bench.panel.setAddress(panelAddress);
+    bench.panel.setBaud(panelBaud);
+
+    const SearchResult result = SearchDevice(bench.link, bench.view, {remembered, false});
+    QCOMPARE(result.outcome, nodra::base::Outcome::Succeeded);
+    QCOMPARE(result.data.addressIndex, panelAddress);
+    QCOMPARE(kBauds[result.data.baudIndex], panelBaud);
+    QCOMPARE(result.data.probes, probes);
+    QCOMPARE(bench.frames(), probes + 1);
+    QCOMPARE(result.data.panels, (Spots{{panelAddress, result.data.baudIndex}}));
+    QCOMPARE(bench.port.opens(), 1);
+    QCOMPARE(bench.port.baudRate(), panelBaud);
+    QCOMPARE(bench.view.captions.first(), firstCaption);
+    QCOMPARE(bench.view.messages.size(), 1);
+    QCOMPARE(bench.view.messages[0].message, SearchFoundText(panelAddress, result.data.baudIndex));
+    // The bar stands at 0 until the sweep begins.
+    const qsizetype rememberedMisses = std::min<qsizetype>(probes - 1, remembered.size());
+    for (qsizetype i = 1; i <= rememberedMisses && i < bench.view.progress.size() - 1; ++i)
+        QCOMPARE(bench.view.progress[i], 0.0);
+    QCOMPARE(bench.view.progress.last(), 100.0);
+}
+
+void DeviceSearchTest::wholeLineListsEveryPanel_data()
+{
+    QTest::addColumn<int>("secondAddress");  // -1: one panel on the line
+    QTest::addColumn<Spots>("panels");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("two panels on one bus at 38400")
+        << 12 << Spots{{3, 2}, {12, 2}}
+        << "Адрес прибора: 003, Скорость: 38400  \nАдрес прибора: 012, Скорость: 38400  ";
+    QTest::newRow("one panel: the whole line all the same") << -1 << Spots{{3, 2}}
+                                                            << "Адрес прибора: 003, Скорость: 38400  ";
+}
+
+// The whole line, every address at every speed, whatever is remembered:
+// each panel that answers twice is listed, the link stays at the first one.
+void DeviceSearchTest::wholeLineListsEveryPanel()
+{
+    QFETCH(int, secondAddress);
+    QFETCH(Spots, panels);
+    QFETCH(QString, message);
+    test::PanelBench bench;
+    startAt(bench);
+    bench.panel.setAddress(3);
+    bench.panel.setBaud(38400);
+    if (secondAddress >= 0)
+        bench.panel.addSecondPanel(secondAddress);
+
+    const SearchResult result = SearchDevice(bench.link, bench.view, {{{3, 2}, {12, 2}}, true});
+    QCOMPARE(result.outcome, nodra::base::Outcome::Succeeded);
+    QCOMPARE(result.data.panels, panels);
+    QCOMPARE(result.data.probes, kSearchProbes);
+    QCOMPARE(bench.frames(), kSearchProbes + int(panels.size()));  // each found one confirmed
+    QCOMPARE(result.data.addressIndex, 3);
+    QCOMPARE(result.data.baudIndex, 2);
+    QCOMPARE(bench.link.deviceAddress(), QStringLiteral("03"));
+    QCOMPARE(bench.port.baudRate(), 38400);
+    QCOMPARE(bench.port.opens(), 1);
+    QVERIFY(!bench.port.isOpen());
+    QVERIFY(!bench.view.busyShown);
+    QCOMPARE(bench.view.connections.size(), 1);
+    QCOMPARE(bench.view.connections[0].linkAddressText, QStringLiteral("003"));
+    QCOMPARE(bench.view.connections[0].linkBaudIndex, 2);
+    QCOMPARE(bench.view.messages.size(), 1);
+    QCOMPARE(bench.view.messages[0].kind, MessageKind::Confirmation);
+    QCOMPARE(bench.view.messages[0].headline, QStringLiteral("Приборов на линии: %1").arg(panels.size()));
+    QCOMPARE(bench.view.messages[0].message, message);
+    // The caption tells how many were found so far; the bar follows the sweep.
+    QCOMPARE(bench.view.captions[0], QStringLiteral("Попытка доступа к адресу: 000 | 9600   "));
+    QVERIFY(bench.view.captions.contains(QStringLiteral("Попытка доступа к адресу: 004 | 9600    | найдено: 1")));
+    QCOMPARE(bench.view.captions.last(),
+             QStringLiteral("Попытка доступа к адресу: 254 | 256000  | найдено: %1").arg(panels.size()));
+    QCOMPARE(bench.view.progress.last(), 100.0);
+}
+
+// "Отмена" half-way through the whole line: the link is as before, and
+// what was found by then is told.
+void DeviceSearchTest::wholeLineCancelledTellsWhatItFound_data()
+{
+    QTest::addColumn<int>("cancelAtAddress");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("after the first panel") << 100 << 1;
+    QTest::newRow("before any panel: no message, as ever") << 2 << 0;
+}
+
+void DeviceSearchTest::wholeLineCancelledTellsWhatItFound()
+{
+    QFETCH(int, cancelAtAddress);
+    QFETCH(int, messages);
+    test::PanelBench bench;
+    startAt(bench);
+    bench.panel.setAddress(3);
+    bench.panel.setBaud(38400);
+    bench.panel.addSecondPanel(200);
+    const QString at = nodra::base::HexByte(cancelAtAddress);
+    bench.link.setPump([&] {
+        if (bench.link.deviceAddress() == at)
+            bench.link.cancelToken().request();
+    });
+    const SearchResult result = SearchDevice(bench.link, bench.view, {{}, true});
+    QCOMPARE(result.outcome, nodra::base::Outcome::Cancelled);
+    QCOMPARE(bench.link.deviceAddress(), QStringLiteral("05"));
+    QCOMPARE(bench.port.baudRate(), 38400);
+    QVERIFY(!bench.port.isOpen());
+    QCOMPARE(bench.view.messages.size(), messages);
+    if (messages == 1) {
+        QCOMPARE(bench.view.messages[0].kind, MessageKind::Information);
+        QCOMPARE(bench.view.messages[0].headline, QStringLiteral("Поиск прерван, найдены приборы:"));
+        QCOMPARE(bench.view.messages[0].message, QStringLiteral("Адрес прибора: 003, Скорость: 38400  "));
+    }
 }
 
 NODRA_TEST(DeviceSearchTest)

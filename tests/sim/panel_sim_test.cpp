@@ -31,6 +31,7 @@ class PanelSimTest : public QObject {
 private Q_SLOTS:
     void replyHeaderIsAddressStatusAndCommand();
     void answersOnlyItsAddressAndSpeed();
+    void twoPanelsOnOneBus();
     void restartAppliesStoredAddressAndSpeed();
     void faultsShapeTheReply();
     void restartWithoutAnswer();
@@ -66,6 +67,36 @@ void PanelSimTest::answersOnlyItsAddressAndSpeed()
     const QByteArray two = frame(u"07"_qs, u"05"_qs, u"20"_qs) + frame(u"07"_qs, u"07"_qs, {});
     QVERIFY(panel.receive(two.left(5), 57600).isEmpty());
     QCOMPARE(panel.receive(two.mid(5), 57600).size(), 2);
+}
+
+// Each panel answers the frames to its own address, from its own memory;
+// a write to one leaves the other's as it was.
+void PanelSimTest::twoPanelsOnOneBus()
+{
+    sim::PanelSim panel;
+    panel.setAddress(3);
+    panel.setBaud(38400);
+    sim::PanelSim& second = panel.addSecondPanel(12);
+    QCOMPARE(second.baud(), 38400);
+    QCOMPARE(panel.secondPanel(), &second);
+    const auto addressRead = [&](const QString& address) {
+        const auto replies = panel.receive(frame(address, u"01"_qs, u"010084"_qs), 38400);
+        return replies.size() == 1 ? link::ReplyPayload(QString::fromLatin1(joined(replies[0]))) : QString();
+    };
+    QCOMPARE(addressRead(u"03"_qs), u"03"_qs);
+    QCOMPARE(addressRead(u"0C"_qs), u"0C"_qs);
+    QCOMPARE(addressRead(u"05"_qs), QString());
+    QVERIFY(panel.receive(frame(u"0C"_qs, u"01"_qs, u"010084"_qs), 115200).isEmpty());  // not at its speed
+
+    QCOMPARE(panel.receive(frame(u"0C"_qs, u"02"_qs, u"00620102"_qs), 38400).size(), 1);
+    QCOMPARE(second.memory().read(sim::Area::Eeprom, 0x0062, 2), u"0102"_qs);
+    QCOMPARE(panel.memory().read(sim::Area::Eeprom, 0x0062, 2), sim::PanelMemory().read(sim::Area::Eeprom, 0x0062, 2));
+    // Two frames in one write, one to each: answered in their order.
+    const auto both = panel.receive(frame(u"0C"_qs, u"05"_qs, u"20"_qs) + frame(u"03"_qs, u"05"_qs, u"20"_qs), 38400);
+    QCOMPARE(both.size(), 2);
+    QCOMPARE(joined(both[0]).mid(1, 2), QByteArray("0C"));
+    QCOMPARE(joined(both[1]).mid(1, 2), QByteArray("03"));
+    QCOMPARE(panel.answered(), 5);
 }
 
 void PanelSimTest::restartAppliesStoredAddressAndSpeed()
@@ -207,6 +238,11 @@ void PanelSimTest::journalEventsDuringRead()
     panel.receive(frame(u"00"_qs, u"03"_qs, u"200300"_qs), 115200);
     QCOMPARE(int(panel.memory().byte(sim::Area::Ram, 0x0033)), pointer + 1);
     QCOMPARE(int(panel.memory().byte(sim::Area::Ram, 0x0300 + pointer)), 0x4D);
+    // With a limit of two, the third block read logs nothing.
+    panel.faults().journalEventLimit = 2;
+    panel.receive(frame(u"00"_qs, u"03"_qs, u"200320"_qs), 115200);
+    panel.receive(frame(u"00"_qs, u"03"_qs, u"200340"_qs), 115200);
+    QCOMPARE(int(panel.memory().byte(sim::Area::Ram, 0x0033)), pointer + 2);
 }
 
 void PanelSimTest::clockRunsOnTheVirtualClock()

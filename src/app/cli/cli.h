@@ -51,6 +51,7 @@ struct Options {
     int loop = 0;                       // --loop N: journal-archive's events of loop N only
     QDateTime since;                    // --since T: journal-archive's events from T on
     bool json = false;                  // --json: show, diff, search print JSON
+    bool all = false;                   // --all: search sweeps the whole line and lists every panel
     bool quiet = false;                 // --quiet: no progress lines
     bool allowEmptyServers = false;     // --allow-empty-servers: gprs-write sends empty server entries
     bool help = false;                  // --help

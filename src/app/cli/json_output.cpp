@@ -44,10 +44,26 @@ QByteArray DifferencesJson(const QList<config::SettingDifference>& differences, 
         .toJson(QJsonDocument::Indented);
 }
 
+namespace {
+
+QJsonObject Found(int address, qint32 baud)
+{
+    return QJsonObject{{QStringLiteral("address"), address}, {QStringLiteral("baud"), int(baud)}};
+}
+
+}  // namespace
+
 QByteArray FoundJson(int address, qint32 baud)
 {
-    return QJsonDocument(QJsonObject{{QStringLiteral("address"), address}, {QStringLiteral("baud"), int(baud)}})
-        .toJson(QJsonDocument::Indented);
+    return QJsonDocument(Found(address, baud)).toJson(QJsonDocument::Indented);
+}
+
+QByteArray PanelsJson(const QList<std::pair<int, qint32>>& panels)
+{
+    QJsonArray array;
+    for (const auto& [address, baud] : panels)
+        array.append(Found(address, baud));
+    return QJsonDocument(array).toJson(QJsonDocument::Indented);
 }
 
 }  // namespace nodra::cli

@@ -1,7 +1,7 @@
 #pragma once
-// show, diff and search as JSON (--json): one object each, UTF-8, ending
-// with a line break. JSON escapes what it must itself; texts are the
-// window's own, as they stand.
+// show, diff and search as JSON (--json): one object each (search --all an
+// array), UTF-8, ending with a line break. JSON escapes what it must itself;
+// texts are the window's own, as they stand.
 
 #include "config/settings_comparison.h"
 #include "config/settings_words.h"
@@ -18,5 +18,7 @@ QByteArray DifferencesJson(const QList<config::SettingDifference>& differences, 
                            const QString& right);
 // {"address": 0-254, "baud": N}
 QByteArray FoundJson(int address, qint32 baud);
+// [{"address": 0-254, "baud": N}, ...]: every panel on the line.
+QByteArray PanelsJson(const QList<std::pair<int, qint32>>& panels);
 
 }  // namespace nodra::cli

@@ -25,9 +25,12 @@ constexpr Command kCommands[] = {
     {"ram-read", "COUNT ADDR", "reads the panel's working memory", 2, 2, RunRamRead},
     {"ram-write", "ADDR DATA", "writes the panel's working memory", 2, 2, RunRamWrite},
     {"restart", "", "restarts the panel with the settings in its memory", 0, 0, RunRestart},
-    {"search", "[--json]",
-     "finds the panel on the port: every address 000-254 at each of the seven speeds; prints "
-     "\"Адрес прибора: DDD, Скорость: N\"", 0, 0, RunSearch, false, "--json"},
+    {"search", "[--all] [--json]",
+     "finds the panel on the port: first the addresses and speeds of the sites last met on this port (from the "
+     "site archive: the data folder's, or the one --database names; not with --no-archive), then every address "
+     "000-254 at each of the seven speeds; prints "
+     "\"Адрес прибора: DDD, Скорость: N\"; with --all, every panel on the line, one such line each",
+     0, 0, RunSearch, false, "--json --all --database --no-archive"},
     {"journal", "[--csv FILE]",
      "reads the panel's journal and prints one line per event, newest first; --csv also saves it as a "
      "CSV file (UTF-8 with a byte-order mark, \";\" between fields); with --site the read is added to the site's "
@@ -181,7 +184,7 @@ nodra::base::HelpPage HelpPage()
                              "setting; an empty list when they are the same"))
         .item(QStringLiteral("search"),
               QStringLiteral("{\"address\": N, \"baud\": N} with the panel's address (0-254) and line speed "
-                             "as numbers"))
+                             "as numbers; with --all an array of them, one for every panel found"))
         .item(QStringLiteral("sites"),
               QStringLiteral("[{\"name\", \"address\", \"customer\", \"contacts\", \"notes\", \"objectNumber\", "
                              "\"deviceCode\", \"panelAddress\", \"speed\", \"port\", \"created\", \"changed\"}, ...]"))
@@ -200,6 +203,7 @@ nodra::base::HelpPage HelpPage()
         .paragraph(QStringLiteral("Times are ISO 8601 in UTC (2026-03-01T09:00:00Z)."));
     page.section(QStringLiteral("EXAMPLES"))
         .literal(QStringLiteral("nodra-cli search --port /dev/ttyUSB0"))
+        .literal(QStringLiteral("nodra-cli search --all --json --port /dev/ttyUSB0"))
         .literal(QStringLiteral("nodra-cli read --out site.cn2 --port /dev/ttyUSB0 --baud 57600 --address 7"))
         .literal(QStringLiteral("nodra-cli write site.cn2 --verify --port /dev/ttyUSB0"))
         .literal(QStringLiteral("nodra-cli restore --last --port /dev/ttyUSB0"))
@@ -245,6 +249,7 @@ QString FlagProblem(const Command& command, const Options& options)
                                                   {"--defaults", options.defaults},
                                                   {"--verify", options.verify},
                                                   {"--json", options.json},
+                                                  {"--all", options.all},
                                                   {"--allow-empty-servers", options.allowEmptyServers},
                                                   {"--full", options.full},
                                                   {"--accept-warnings", options.acceptWarnings},

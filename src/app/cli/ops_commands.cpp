@@ -13,6 +13,11 @@
 #include "link/device_search.h"
 #include "link/service_commands.h"
 #include "session/operations.h"
+#include "session/recording.h"
+#include "sites/location.h"
+#include "sites/remembered_panels.h"
+
+#include <QFileInfo>
 
 #include <csignal>
 
@@ -62,19 +67,48 @@ void CancelOnInterrupt(Context& context)
     });
 }
 
+namespace {
+
+// The archive the search remembers with, although it records nothing: the
+// one --database names, else the data folder's file when there is one (a
+// search does not create it); none with --no-archive. None either when it
+// cannot be opened: the search sweeps as it always did.
+sites::SiteArchive* ArchiveToSearchWith(Context& context)
+{
+    session::Session& session = context.session();
+    const Options& options = context.options();
+    if (session.archive() || options.noArchive)
+        return session.archive();
+    if (options.database.isEmpty() && !QFileInfo::exists(sites::DefaultArchiveFile(session.dataFolder())))
+        return nullptr;
+    session::OpenSessionArchive(session, options.database, false);
+    return session.archive();
+}
+
+}  // namespace
+
 int RunSearch(Context& context)
 {
     if (!context.preparePort())
         return kFailed;
     CancelOnInterrupt(context);
-    const link::SearchResult result = link::SearchDevice(context.link(), context.view());
+    const bool wholeLine = context.options().all;
+    const link::SearchPlan plan = sites::SearchPlanFor(wholeLine ? nullptr : ArchiveToSearchWith(context),
+                                                       context.port().portName(), wholeLine);
+    const link::SearchResult result = link::SearchDevice(context.link(), context.view(), plan);
     if (!result.succeeded())
         return ExitFor(result.outcome);
+    QList<std::pair<int, qint32>> panels;
+    for (const link::LineSpot& spot : result.data.panels)
+        panels.append({spot.addressIndex, link::kBauds[spot.baudIndex]});
     // The window's text pads the speed as its list does; a line of a script has no trailing blanks.
-    if (context.options().json)
+    if (context.options().json && plan.wholeLine)
+        context.out() << PanelsJson(panels);
+    else if (context.options().json)
         context.out() << FoundJson(result.data.addressIndex, link::kBauds[result.data.baudIndex]);
     else
-        context.out() << link::SearchFoundText(result.data.addressIndex, result.data.baudIndex).trimmed() << Qt::endl;
+        for (const link::LineSpot& spot : result.data.panels)
+            context.out() << link::SearchFoundText(spot.addressIndex, spot.baudIndex).trimmed() << Qt::endl;
     return kSuccess;
 }
 

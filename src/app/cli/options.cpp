@@ -271,6 +271,10 @@ const base::Option<Options> kOptionRows[] = {
      "gprs-write sends a file whose server entries are partly empty (the communicator then cannot reach those "
      "servers); without it such a file is refused",
      [](Options& o, const QString&) { return Flag(&Options::allowEmptyServers, o); }},
+    {"all", "",
+     "search sweeps the whole line, every address at every speed, and lists every panel that answers (several "
+     "panels on one bus), each confirmed by a second probe",
+     [](Options& o, const QString&) { return Flag(&Options::all, o); }},
     {"json", "",
      "show, diff, search, sites, site-show, history and journal-archive print their result as one JSON document "
      "(see JSON OUTPUT)",
