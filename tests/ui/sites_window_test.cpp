@@ -1,0 +1,285 @@
+// The site archive in the window, on an in-process panel and an SQLite
+// archive of the test's own: the site window lists, searches, edits a card,
+// compares two snapshots and opens one in the tabs; the command column's
+// field shows the current site; after a read-all with no site chosen the
+// window offers one and records the read under it.
+
+#include "config/defaults.h"
+#include "config/settings_file.h"
+#include "session/recording.h"
+#include "sites/site_views.h"
+#include "test_registry.h"
+#include "ui/command_column.h"
+#include "ui/commands.h"
+#include "ui/comparison_window.h"
+#include "ui/pages.h"
+#include "ui/site_commands.h"
+#include "ui/sites_window.h"
+#include "ui_fixture.h"
+#include "ui_helpers.h"
+#include "window_bench.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace nodra;
+
+namespace {
+
+QStringList Column(QTreeWidget* list, int column = 0)
+{
+    QStringList texts;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        texts << list->topLevelItem(i)->text(column);
+    return texts;
+}
+
+sites::SnapshotData SettingsWith(const QString& objectText)
+{
+    const config::StartupState start = config::Startup();
+    config::FormState form = start.form;
+    form.parameters.objectText = objectText;
+    config::ConfigImage image = start.image;
+    config::EncodeForm(form, image);
+    return {config::SettingsFileBytes(image), {}, {}};
+}
+
+ui::ArchiveChoice Database(const QString& file)
+{
+    ui::ArchiveChoice choice;
+    choice.database = file;
+    return choice;
+}
+
+ui::ArchiveChoice Off()
+{
+    ui::ArchiveChoice choice;
+    choice.off = true;
+    return choice;
+}
+
+}  // namespace
+
+class SitesWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { test::ApplyProgramLook(); }
+    void init();
+    void cleanup() { bench_.reset(); }
+    void listsSearchesAndEditsACard();
+    void choosingASiteShowsItInTheColumn();
+    void comparesTwoSnapshotsSettingBySetting();
+    void opensASnapshotInTheTabs();
+    void readAllOffersASiteAndRecordsTheRead();
+    void declinedOfferLeavesWorkWithoutASite();
+    void archiveThatCannotOpenIsSaidAndWorkGoesOn();
+
+private:
+    ui::SitesWindow& window() { return *bench_->window().findChild<ui::SitesWindow*>(); }
+    sites::SiteArchive& archive() { return *bench_->session.archive(); }
+    qint64 addSite(const QString& name, const QString& address);
+
+    std::unique_ptr<test::WindowBench> bench_;
+};
+
+void SitesWindowTest::init()
+{
+    bench_ = std::make_unique<test::WindowBench>();
+    ui::SiteCommands& commands = bench_->configurator.siteCommands();
+    QCOMPARE(commands.openArchiveNow(Database(bench_->data.filePath(QStringLiteral("sites.sqlite")))), QString());
+    QVERIFY(bench_->session.archive());
+}
+
+qint64 SitesWindowTest::addSite(const QString& name, const QString& address)
+{
+    sites::SiteCard card;
+    card.name = name;
+    card.address = address;
+    return archive().createSite(card).value;
+}
+
+void SitesWindowTest::listsSearchesAndEditsACard()
+{
+    addSite(QStringLiteral("Школа № 5"), QStringLiteral("ул. Садовая, 12"));
+    const qint64 pharmacy = addSite(QStringLiteral("Аптека"), QStringLiteral("пр. Мира, 48"));
+    ui::SitesWindow& sites = window();
+    sites.refresh();
+    test::ShowActive(sites);
+    QCOMPARE(Column(sites.SiteList), (QStringList{QStringLiteral("Аптека"), QStringLiteral("Школа № 5")}));
+
+    // The search field filters by the address too, as typed.
+    sites.SearchEdit->setFocus();
+    test::TypeIntoFocus(QStringLiteral("садов"));
+    QCOMPARE(Column(sites.SiteList), QStringList{QStringLiteral("Школа № 5")});
+    sites.SearchEdit->clear();
+    QCOMPARE(sites.SiteList->topLevelItemCount(), 2);
+
+    sites.selectSite(pharmacy);
+    QCOMPARE(sites.NameEdit->text(), QStringLiteral("Аптека"));
+    sites.ContactsEdit->setFocus();
+    test::TypeIntoFocus(QStringLiteral("Заведующая: +7 900 000-00-00"));
+    sites.NameEdit->setFocus();
+    sites.NameEdit->end(false);
+    test::TypeIntoFocus(QStringLiteral(" «Здоровье»"));
+    sites.SaveCardButton->click();
+    const auto stored = archive().site(pharmacy).value;
+    QCOMPARE(stored->card.name, QStringLiteral("Аптека «Здоровье»"));
+    QCOMPARE(stored->card.contacts, QStringLiteral("Заведующая: +7 900 000-00-00"));
+    QCOMPARE(stored->card.address, QStringLiteral("пр. Мира, 48"));
+    QVERIFY(Column(sites.SiteList).contains(QStringLiteral("Аптека «Здоровье»")));
+    QVERIFY(bench_->messages.seen.isEmpty());
+
+    // "Удалить объект" asks first; its default keeps the site.
+    sites.DeleteSiteButton->click();
+    QCOMPARE(bench_->messages.seen.last(), QStringLiteral("question|Удалить объект|Не удалять"));
+    QVERIFY(archive().site(pharmacy).value);
+    bench_->messages.answer = [](const QString& accept) { return accept == QStringLiteral("Удалить объект"); };
+    sites.DeleteSiteButton->click();
+    QVERIFY(!archive().site(pharmacy).value);
+    QCOMPARE(Column(sites.SiteList), QStringList{QStringLiteral("Школа № 5")});
+}
+
+void SitesWindowTest::choosingASiteShowsItInTheColumn()
+{
+    QLineEdit* field = bench_->window().commandColumn()->SiteField;
+    QCOMPARE(field->text(), QString());
+    QCOMPARE(field->placeholderText(), sites::kNoSiteChosen);
+    const qint64 school = addSite(QStringLiteral("Школа № 5"), QString());
+    ui::SitesWindow& sites = window();
+    sites.refresh();
+    test::ShowActive(sites);
+    sites.selectSite(school);
+    // Enter on the list chooses, as the default button does.
+    sites.SiteList->setFocus();
+    QTest::keyClick(sites.SiteList, Qt::Key_Return);
+    QCOMPARE(bench_->session.currentSite()->id, school);
+    QCOMPARE(field->text(), QStringLiteral("Школа № 5"));
+    QVERIFY(!sites.isVisible());
+
+    // Without an archive the field says so.
+    bench_->configurator.siteCommands().openArchiveNow(Off());
+    QCOMPARE(field->text(), QString());
+    QCOMPARE(field->placeholderText(), sites::kArchiveOff);
+}
+
+void SitesWindowTest::comparesTwoSnapshotsSettingBySetting()
+{
+    const qint64 school = addSite(QStringLiteral("Школа № 5"), QString());
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const auto read = archive().addSnapshot(school, sites::SnapshotSource::Read, SettingsWith(QStringLiteral("Школа")),
+                                            now.addDays(-2));
+    QVERIFY2(read.ok(), qPrintable(read.error + QString::number(school)));
+    const auto added =
+        archive().addSnapshot(school, sites::SnapshotSource::Written, SettingsWith(QStringLiteral("Школа 5")), now);
+    QVERIFY2(added.ok(), qPrintable(added.error));
+    ui::SitesWindow& sites = window();
+    sites.refresh();
+    sites.show();
+    sites.selectSite(school);
+    QCOMPARE(sites.SnapshotList->topLevelItemCount(), 2);
+    QVERIFY(!sites.CompareButton->isEnabled());
+    sites.SnapshotList->selectAll();
+    QVERIFY(sites.CompareButton->isEnabled());
+    QVERIFY(!sites.OpenSnapshotButton->isEnabled());
+
+    QStringList rows;
+    test::OnModal([&](QWidget* modal) {
+        auto* comparison = qobject_cast<ui::ComparisonWindow*>(modal);
+        QVERIFY(comparison);
+        rows << comparison->windowTitle() << comparison->list()->headerItem()->text(1);
+        QTreeWidgetItem* tab = comparison->list()->topLevelItem(0);
+        for (int r = 0; r < tab->childCount(); ++r)
+            rows << QStringList{tab->child(r)->text(0), tab->child(r)->text(1), tab->child(r)->text(2)}.join(
+                QStringLiteral(" | "));
+        comparison->accept();
+    });
+    sites.CompareButton->click();
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows[0], QStringLiteral("Сравнение снимков"));
+    // The older snapshot on the left.
+    QVERIFY(rows[1].contains(QStringLiteral("чтение из прибора")));
+    QVERIFY2(rows[2].endsWith(QStringLiteral("| Школа | Школа 5")), qPrintable(rows[2]));
+}
+
+void SitesWindowTest::opensASnapshotInTheTabs()
+{
+    const qint64 school = addSite(QStringLiteral("Школа № 5"), QString());
+    archive().addSnapshot(school, sites::SnapshotSource::Read, SettingsWith(QStringLiteral("Гимназия № 2")),
+                          QDateTime::currentDateTimeUtc());
+    ui::SitesWindow& sites = window();
+    sites.refresh();
+    sites.show();
+    sites.selectSite(school);
+    sites.SnapshotList->topLevelItem(0)->setSelected(true);
+    sites.OpenSnapshotButton->click();
+    QCOMPARE(bench_->pages().form().parameters.objectText, QStringLiteral("Гимназия № 2"));
+    QCOMPARE(bench_->messages.seen, QStringList{QStringLiteral("3||Установки успешно загружены")});
+    // The file it went through is gone.
+    QCOMPARE(QDir(bench_->data.path()).entryList({QStringLiteral("*.cn2")}), QStringList());
+}
+
+void SitesWindowTest::readAllOffersASiteAndRecordsTheRead()
+{
+    bench_->messages.answer = [](const QString& accept) { return accept.startsWith(QStringLiteral("Да")); };
+    const QString objectText = bench_->pages().form().parameters.objectText.trimmed();
+    bench_->configurator.commands().readAll();
+    QCOMPARE(bench_->messages.seen.filter(QStringLiteral("question|")),
+             QStringList{QStringLiteral("question|Да, создать объект|Нет")});
+    const auto& site = bench_->session.currentSite();
+    QVERIFY(site);
+    QCOMPARE(site->card.name, objectText.isEmpty() ? sites::kUnnamedSite : objectText);
+    QCOMPARE(bench_->window().commandColumn()->SiteField->text(), site->card.name);
+    const auto operations = archive().operations(site->id).value;
+    QCOMPARE(operations.size(), 1);
+    QCOMPARE(operations[0].kind, sites::OperationKind::Read);
+    QCOMPARE(archive().snapshots(site->id).value.size(), 1);
+    QCOMPARE(archive().site(site->id).value->card.deviceCode, session::DeviceCodeOf(bench_->pages().form()));
+
+    // A site is current now: the next read asks nothing.
+    bench_->messages.seen.clear();
+    bench_->configurator.commands().readAll();
+    QVERIFY(bench_->messages.seen.filter(QStringLiteral("question|")).isEmpty());
+
+    // Another window on the same archive: the panel is suggested as that site.
+    bench_->configurator.siteCommands().openArchiveNow(Database(bench_->data.filePath(QStringLiteral("sites.sqlite"))));
+    bench_->messages.seen.clear();
+    bench_->configurator.commands().readAll();
+    QCOMPARE(bench_->messages.seen.filter(QStringLiteral("question|")),
+             QStringList{QStringLiteral("question|Да, этот объект|Нет")});
+    QCOMPARE(archive().searchSites(QString()).value.size(), 1);
+}
+
+void SitesWindowTest::declinedOfferLeavesWorkWithoutASite()
+{
+    bench_->messages.answer = [](const QString&) { return false; };
+    bench_->configurator.commands().readAll();
+    QCOMPARE(bench_->messages.seen.filter(QStringLiteral("question|")).size(), 1);
+    QCOMPARE(bench_->messages.seen.first(), QStringLiteral("3||Установки успешно прочитаны"));
+    QVERIFY(!bench_->session.currentSite());
+    QVERIFY(archive().searchSites(QString()).value.isEmpty());
+}
+
+void SitesWindowTest::archiveThatCannotOpenIsSaidAndWorkGoesOn()
+{
+    const QString notAFolder = bench_->data.filePath(QStringLiteral("file"));
+    QFile(notAFolder).open(QIODevice::WriteOnly);
+    bench_->configurator.siteCommands().openArchive(Database(notAFolder + QStringLiteral("/sites.sqlite")));
+    QVERIFY(!bench_->session.archive());
+    // Said once the event loop runs.
+    QCoreApplication::processEvents();
+    QCOMPARE(bench_->messages.seen.size(), 1);
+    QVERIFY(bench_->messages.seen.first().startsWith(QStringLiteral("2|Архив объектов не открыт|")));
+    QCOMPARE(bench_->window().commandColumn()->SiteField->placeholderText(), sites::kArchiveOff);
+    // The panel's work goes on, and no offer follows a read.
+    bench_->messages.seen.clear();
+    bench_->configurator.commands().readAll();
+    QCOMPARE(bench_->messages.seen, QStringList{QStringLiteral("3||Установки успешно прочитаны")});
+}
+
+NODRA_TEST(SitesWindowTest)
+#include "sites_window_test.moc"
