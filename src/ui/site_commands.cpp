@@ -51,9 +51,11 @@ SiteCommands::SiteCommands(session::Session& session, MainWindow& window, Pages&
             sites_->accept();
         }
     });
+    // The write runs as from the main window: the site window out of the way, so
+    // that the busy window's "Отмена" is not held behind a modal window.
     connect(sites_, &SitesWindow::writeSnapshotRequested, this, [this](const sites::SnapshotData& data) {
+        sites_->accept();
         session::WriteSnapshot(session_, data, view_, pages_.form());
-        sites_->refresh();
     });
     connect(sites_, &SitesWindow::compareRequested, this,
             [this](const sites::SnapshotData& first, const sites::SnapshotData& second, const QString& firstTitle,
@@ -73,9 +75,12 @@ void SiteCommands::openArchive(const ArchiveChoice& choice)
     const QString problem = openArchiveNow(choice);
     if (problem.isEmpty())
         return;
-    // Said once the window is up; the window goes on without the archive.
-    QTimer::singleShot(0, this, [this, problem] {
-        view_.showMessage(link::MessageKind::Error, kArchiveNotOpened, kWorkGoesOn.arg(problem));
+    // Said once the window is up; the window goes on without the archive
+    // (or, for a site it does not have, without a site).
+    const bool opened = session_.archive() != nullptr;
+    QTimer::singleShot(0, this, [this, problem, opened] {
+        view_.showMessage(link::MessageKind::Error, opened ? QStringLiteral("Архив объектов") : kArchiveNotOpened,
+                          opened ? problem : kWorkGoesOn.arg(problem));
     });
 }
 
@@ -92,7 +97,9 @@ QString SiteCommands::openArchiveNow(const ArchiveChoice& choice)
         if (!found.ok())
             problem = found.error;
         else if (!found.value)
-            problem = QStringLiteral("Объекта «%1» нет в архиве").arg(choice.site);
+            problem = QStringLiteral("Объекта «%1» нет в архиве: работа с прибором записывается без объекта, "
+                                     "его можно выбрать кнопкой «Выбрать объект...»")
+                          .arg(choice.site);
         else
             session_.setCurrentSite(found.value);
     }
@@ -164,8 +171,7 @@ void SiteCommands::editArchiveSettings()
     stored.setArchiveOn(settings_->archiveOn());
     // Applied at once: the archive opened again from the settings (the
     // command line's choice no longer holds), the site chosen again.
-    const QString problem = openArchiveNow({});
-    if (!problem.isEmpty())
+    if (const QString problem = openArchiveNow({}); !problem.isEmpty())
         view_.showMessage(link::MessageKind::Error, kArchiveNotOpened, kWorkGoesOn.arg(problem));
     if (sites_->isVisible())
         sites_->refresh();

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void choosingASiteShowsItInTheColumn();
     void comparesTwoSnapshotsSettingBySetting();
     void opensASnapshotInTheTabs();
+    void writesASnapshotIntoThePanel();
     void readAllOffersASiteAndRecordsTheRead();
     void declinedOfferLeavesWorkWithoutASite();
     void archiveThatCannotOpenIsSaidAndWorkGoesOn();
@@ -221,6 +222,29 @@ void SitesWindowTest::opensASnapshotInTheTabs()
     QCOMPARE(bench_->messages.seen, QStringList{QStringLiteral("3||Установки успешно загружены")});
     // The file it went through is gone.
     QCOMPARE(QDir(bench_->data.path()).entryList({QStringLiteral("*.cn2")}), QStringList());
+}
+
+// "Записать в прибор" is a safe write of the snapshot: the panel then holds it,
+// the tabs stay as they were.
+void SitesWindowTest::writesASnapshotIntoThePanel()
+{
+    const qint64 school = addSite(QStringLiteral("Школа № 5"), QString());
+    archive().addSnapshot(school, sites::SnapshotSource::Read, SettingsWith(QStringLiteral("Гимназия № 2")),
+                          QDateTime::currentDateTimeUtc());
+    const QString shown = bench_->pages().form().parameters.objectText;
+    ui::SitesWindow& sites = window();
+    sites.refresh();
+    sites.show();
+    sites.selectSite(school);
+    sites.SnapshotList->topLevelItem(0)->setSelected(true);
+    sites.WriteSnapshotButton->click();
+    QVERIFY(!sites.isVisible());
+    QCOMPARE(bench_->messages.seen.last(), QStringLiteral("3|Прежние установки возвращены|Установки в приборе проверены"));
+    QCOMPARE(bench_->pages().form().parameters.objectText, shown);
+    // Read back: the panel holds the snapshot.
+    bench_->messages.answer = [](const QString&) { return false; };
+    bench_->configurator.commands().readAll();
+    QCOMPARE(bench_->pages().form().parameters.objectText, QStringLiteral("Гимназия № 2"));
 }
 
 void SitesWindowTest::readAllOffersASiteAndRecordsTheRead()
