@@ -263,6 +263,13 @@ const QList<Screenshot>& Screenshots()
          }},
         {QStringLiteral("question-findings.png"), [](MainWindow& w) { return Asking(w, SampleFindings()); }},
         {QStringLiteral("question-ledger.png"), [](MainWindow& w) { return Asking(w, SampleLedger()); }},
+        {QStringLiteral("question-site.png"),
+         [](MainWindow& w) {
+             return Asking(w, {link::MessageKind::Confirmation, QStringLiteral("Архив объектов"),
+                               QStringLiteral("Прибора нет в архиве объектов. Создать объект «Гимназия № 2» и "
+                                              "записывать в него работу с прибором?"),
+                               QString(), QStringLiteral("Да, создать объект"), QStringLiteral("Нет"), true});
+         }},
         {QStringLiteral("sites.png"), [](MainWindow& w) { return SitesOnTab(w, 0); }},
         {QStringLiteral("sites-history.png"), [](MainWindow& w) { return SitesOnTab(w, 1); }},
         {QStringLiteral("sites-snapshots.png"), [](MainWindow& w) { return SitesOnTab(w, 2); }},

@@ -9,6 +9,7 @@
 #include "ui/window_support.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -305,6 +306,15 @@ SitesWindow::SitesWindow(session::Session& session, link::OperationView& view, Q
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
+    // Enter in the card saves it; elsewhere it chooses the site. The card's
+    // edits are never lost to a window that closes on Enter.
+    connect(qApp, &QApplication::focusChanged, this, [this, card](QWidget*, QWidget* now) {
+        if (!now || now->window() != this)
+            return;
+        const bool inCard = card->isAncestorOf(now) && now != NotesEdit;
+        SaveCardButton->setDefault(inCard);
+        ChooseButton->setDefault(!inCard);
+    });
     connect(SearchEdit, &QLineEdit::textChanged, this, &SitesWindow::listSites);
     connect(SiteList, &QTreeWidget::itemSelectionChanged, this, &SitesWindow::showSite);
     connect(SiteList, &QTreeWidget::itemActivated, this, &SitesWindow::chooseSite);

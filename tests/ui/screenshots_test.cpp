@@ -47,6 +47,7 @@ void ScreenshotsTest::everyWindowRendered()
         {"question-findings.png", {640, 280}}, {"question-ledger.png", {640, 280}},
         {"sites.png", {900, 560}},       {"sites-history.png", {900, 560}},   {"sites-snapshots.png", {900, 560}},
         {"sites-journal.png", {900, 560}}, {"archive-settings.png", {444, 160}},
+        {"question-site.png", {640, 100}},
     };
     for (const auto& shot : expected) {
         const QImage image(QDir(out).filePath(QLatin1String(shot.file)));

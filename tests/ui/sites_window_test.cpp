@@ -126,8 +126,9 @@ void SitesWindowTest::listsSearchesAndEditsACard()
     test::TypeIntoFocus(QStringLiteral("Заведующая: +7 900 000-00-00"));
     sites.NameEdit->setFocus();
     sites.NameEdit->end(false);
-    test::TypeIntoFocus(QStringLiteral(" «Здоровье»"));
-    sites.SaveCardButton->click();
+    // Enter in the card saves it, and the window stays.
+    test::TypeIntoFocus(QStringLiteral(" «Здоровье»\r"));
+    QVERIFY(sites.isVisible());
     const auto stored = archive().site(pharmacy).value;
     QCOMPARE(stored->card.name, QStringLiteral("Аптека «Здоровье»"));
     QCOMPARE(stored->card.contacts, QStringLiteral("Заведующая: +7 900 000-00-00"));
