@@ -356,12 +356,16 @@ bool SitesWindow::failed(const QString& error)
 {
     if (error.isEmpty())
         return false;
-    view_.showMessage(link::MessageKind::Error, QStringLiteral("Архив объектов"), error);
+    // A database gone away fails every list the window fills: said once.
+    if (error != shownError_)
+        view_.showMessage(link::MessageKind::Error, QStringLiteral("Архив объектов"), error);
+    shownError_ = error;
     return true;
 }
 
 void SitesWindow::refresh()
 {
+    shownError_.clear();
     sites::SiteArchive* archive = session_.archive();
     ArchiveLabel->setText(archive ? QStringLiteral("Архив: %1").arg(archive->location())
                               : session_.archiveProblem().isEmpty()
@@ -569,6 +573,7 @@ void SitesWindow::updateButtons()
 
 void SitesWindow::saveCard()
 {
+    shownError_.clear();
     const std::optional<sites::Site> site = selectedSite();
     if (!site)
         return;
@@ -589,6 +594,7 @@ void SitesWindow::saveCard()
 
 void SitesWindow::newSite()
 {
+    shownError_.clear();
     sites::SiteArchive* archive = session_.archive();
     if (!archive)
         return;
@@ -608,6 +614,7 @@ void SitesWindow::newSite()
 
 void SitesWindow::deleteSite()
 {
+    shownError_.clear();
     const std::optional<sites::Site> site = selectedSite();
     if (!site)
         return;
@@ -652,6 +659,7 @@ std::optional<sites::SnapshotData> SitesWindow::snapshotData(qint64 id)
 
 void SitesWindow::compareSnapshots()
 {
+    shownError_.clear();
     QList<sites::SnapshotInfo> chosen = selectedSnapshots();
     if (chosen.size() != 2)
         return;
@@ -665,6 +673,7 @@ void SitesWindow::compareSnapshots()
 
 void SitesWindow::saveSnapshot(const QString& extension)
 {
+    shownError_.clear();
     const auto chosen = selectedSnapshots();
     if (chosen.size() != 1)
         return;

@@ -114,6 +114,7 @@ private:
     session::Session& session_;
     link::OperationView& view_;
     QList<sites::ArchivedEvent> journal_;  // what the journal list shows
+    QString shownError_;                   // the archive's failure last told
 };
 
 }  // namespace nodra::ui

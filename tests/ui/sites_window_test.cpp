@@ -11,7 +11,9 @@
 #include "test_registry.h"
 #include "ui/command_column.h"
 #include "ui/commands.h"
+#include "ui/archive_settings_window.h"
 #include "ui/comparison_window.h"
+#include "ui/installer_settings.h"
 #include "ui/pages.h"
 #include "ui/site_commands.h"
 #include "ui/sites_window.h"
@@ -20,6 +22,7 @@
 #include "window_bench.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -79,6 +82,7 @@ private Q_SLOTS:
     void readAllOffersASiteAndRecordsTheRead();
     void declinedOfferLeavesWorkWithoutASite();
     void archiveThatCannotOpenIsSaidAndWorkGoesOn();
+    void archiveSettingTakesEffectAtOnce();
 
 private:
     ui::SitesWindow& window() { return *bench_->window().findChild<ui::SitesWindow*>(); }
@@ -304,6 +308,36 @@ void SitesWindowTest::archiveThatCannotOpenIsSaidAndWorkGoesOn()
     bench_->messages.seen.clear();
     bench_->configurator.commands().readAll();
     QCOMPARE(bench_->messages.seen, QStringList{QStringLiteral("3||Установки успешно прочитаны")});
+}
+
+// "Архив..." applied opens the archive named at once and keeps it for the next runs.
+void SitesWindowTest::archiveSettingTakesEffectAtOnce()
+{
+    const qint64 school = addSite(QStringLiteral("Школа № 5"), QString());
+    bench_->session.setCurrentSite(archive().site(school).value);
+    const QString other = bench_->data.filePath(QStringLiteral("team.sqlite"));
+    ui::SitesWindow& sites = window();
+    sites.refresh();
+    sites.show();
+    test::OnModal([&](QWidget* modal) {
+        auto* settings = qobject_cast<ui::ArchiveSettingsWindow*>(modal);
+        QVERIFY(settings);
+        QVERIFY(settings->ArchiveOnCheck->isChecked());
+        settings->LocationEdit->setText(other);
+        settings->accept();
+    });
+    sites.ArchiveButton->click();
+    const ui::InstallerSettings stored;
+    const QString kept = stored.archiveLocation();
+    ui::InstallerSettings().setArchiveLocation(QString());
+    QCOMPARE(kept, other);
+    QVERIFY(bench_->session.archive());
+    QCOMPARE(bench_->session.archive()->location(), other);
+    // The sites of the other archive; none chosen.
+    QVERIFY(!bench_->session.currentSite());
+    QCOMPARE(sites.SiteList->topLevelItemCount(), 0);
+    QCOMPARE(bench_->window().commandColumn()->SiteField->placeholderText(), sites::kNoSiteChosen);
+    QVERIFY(bench_->messages.seen.isEmpty());
 }
 
 NODRA_TEST(SitesWindowTest)
