@@ -13,6 +13,7 @@
 #include "ui/commands.h"
 #include "ui/archive_settings_window.h"
 #include "ui/comparison_window.h"
+#include "ui/file_dialogs.h"
 #include "ui/installer_settings.h"
 #include "ui/pages.h"
 #include "ui/site_commands.h"
@@ -20,9 +21,11 @@
 #include "ui_fixture.h"
 #include "ui_helpers.h"
 #include "window_bench.h"
+#include "file_bytes.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -83,6 +86,7 @@ private Q_SLOTS:
     void declinedOfferLeavesWorkWithoutASite();
     void archiveThatCannotOpenIsSaidAndWorkGoesOn();
     void archiveSettingTakesEffectAtOnce();
+    void journalFiltersAndSavesWhatItShows();
 
 private:
     ui::SitesWindow& window() { return *bench_->window().findChild<ui::SitesWindow*>(); }
@@ -338,6 +342,39 @@ void SitesWindowTest::archiveSettingTakesEffectAtOnce()
     QCOMPARE(sites.SiteList->topLevelItemCount(), 0);
     QCOMPARE(bench_->window().commandColumn()->SiteField->placeholderText(), sites::kNoSiteChosen);
     QVERIFY(bench_->messages.seen.isEmpty());
+}
+
+// The journal view filters by the colours' groups, the loop and the text,
+// newest first, and saves what it shows.
+void SitesWindowTest::journalFiltersAndSavesWhatItShows()
+{
+    const qint64 school = addSite(QStringLiteral("Школа № 5"), QString());
+    QByteArray records(256, 0);
+    const char events[] = {4, 32, 24, 33, 40};  // menu, fire 1, attention 1, fire 2, break 1
+    for (int i = 0; i < int(sizeof events); ++i)
+        records[i] = events[i];
+    QVERIFY(archive().appendJournalRead(school, {QDateTime::currentDateTimeUtc(), int(sizeof events), records}).ok());
+    ui::SitesWindow& sites = window();
+    sites.refresh();
+    sites.show();
+    sites.selectSite(school);
+    QCOMPARE(Column(sites.JournalList), (QStringList{u"40"_qs, u"33"_qs, u"24"_qs, u"32"_qs, u"4"_qs}));
+    sites.KindList->setCurrentIndex(sites.KindList->findText(sites::EventKindWords(sites::EventKind::Alarm)));
+    QCOMPARE(Column(sites.JournalList), (QStringList{u"33"_qs, u"32"_qs}));
+    sites.LoopList->setCurrentIndex(1);  // ШС 1
+    QCOMPARE(Column(sites.JournalList), QStringList{u"32"_qs});
+    sites.KindList->setCurrentIndex(0);
+    QCOMPARE(Column(sites.JournalList), (QStringList{u"40"_qs, u"24"_qs, u"32"_qs}));
+    sites.TextEdit->setText(QStringLiteral("ОБРЫВ"));
+    QCOMPARE(Column(sites.JournalList, 1), QStringList{u"Обрыв или КЗ в ШС 1"_qs});
+
+    const QString path = bench_->data.filePath(u"journal.csv"_qs);
+    const ui::ScopedFileChooser chooser([&](const ui::FileDialog&) { return std::optional(path); });
+    sites.SaveJournalButton->click();
+    QCOMPARE(bench_->messages.seen, QStringList{u"3||Журнал сохранен"_qs});
+    const QString csv = QString::fromUtf8(test::ReadFileBytes(path));
+    QVERIFY2(csv.contains(u"\n1;Обрыв или КЗ в ШС 1;40;"_qs), qPrintable(csv));
+    QCOMPARE(csv.count(u'\n'), 2);
 }
 
 NODRA_TEST(SitesWindowTest)
