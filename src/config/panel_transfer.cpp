@@ -58,7 +58,8 @@ link::ConnectionShown MoveLink(link::PanelLink& link, const ConfigImage& image)
         link.setDeviceAddress(*address);
     const int panelBaudIndex = link::BaudIndexOfCode(image.block(block::kPanelBaud).toUpper());
     if (panelBaudIndex >= 0) {
-        if (link.port().isOpen())
+        // A port already at that speed stays open for what follows.
+        if (link.port().isOpen() && link.port().baudRate() != link::kBauds[panelBaudIndex])
             link.port().close();
         link.port().setBaudRate(link::kBauds[panelBaudIndex]);
         shown.linkBaudIndex = panelBaudIndex;
@@ -72,6 +73,8 @@ base::Outcome ReadPanelUnits(link::PanelLink& link, link::OperationView& view, C
     using base::Outcome;
     link::Port& port = link.port();
     link::BusyHandle busy(link, view);
+    // A port the caller opened stays open for its next step.
+    const bool opensPort = !port.isOpen();
     if (const auto portError = link::FailureToOpen(port)) {
         if (tellFailure)
             view.showMessage(MessageKind::Error, kReadFailed, *portError);
@@ -98,7 +101,8 @@ base::Outcome ReadPanelUnits(link::PanelLink& link, link::OperationView& view, C
             return Outcome::Cancelled;
         busy.setProgress(everyUnit ? ReadProgress(unit, number) : qRound(100.0 * number / double(units.size())));
     }
-    port.close();
+    if (opensPort)
+        port.close();
     busy.setProgress(100);
     busy.close();
     return Outcome::Succeeded;

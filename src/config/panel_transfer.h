@@ -31,10 +31,11 @@ PanelImage ReadPanelImage(link::PanelLink& link, link::OperationView& view, cons
 base::Done ReadAll(link::PanelLink& link, link::OperationView& view, ConfigImage& image);
 
 // The reads of `units` (in their order) into `image` under the busy
-// window, for an operation that already holds the link; the port is closed
-// afterwards. A failure is told unless `tellFailure` is false (the caller
-// says it in its own words), a success never. A read that fails leaves the
-// units before it stored: the caller reads into an image of its own.
+// window, for an operation that already holds the link; a port it opened
+// is closed afterwards (one the caller opened stays open). A failure is
+// told unless `tellFailure` is false (the caller says it in its own words),
+// a success never. A read that fails leaves the units before it stored: the
+// caller reads into an image of its own.
 base::Outcome ReadPanelUnits(link::PanelLink& link, link::OperationView& view, ConfigImage& image,
                              const QString& caption, const std::vector<ReadUnit>& units = ReadUnits(),
                              bool tellFailure = true);

@@ -134,7 +134,10 @@ SafeWriteResult SafeWrite(link::PanelLink& link, link::OperationView& view, cons
         return {Outcome::NotStarted};
     SafeWriteResult result;
     SafeWriteReport& report = result.data;
+    link::Port& port = link.port();
     const auto ended = [&](Outcome outcome) {
+        if (port.isOpen())
+            port.close();
         result.outcome = outcome;
         return result;
     };
@@ -147,6 +150,11 @@ SafeWriteResult SafeWrite(link::PanelLink& link, link::OperationView& view, cons
     // are never written, so they compare equal.
     ConfigImage before = request.toWrite;
     bool compared = false;
+    // The port opened once for the whole write (the reading before, the
+    // units, the restart, the wait for the panel and the read-back): each
+    // opening costs a lock file and the terminal's set-up. A port that
+    // cannot be opened is told by the reading, which tries it again.
+    (void)link::FailureToOpen(port);
     if (!request.full) {
         const Outcome read = ReadPanelUnits(link, view, before, kReadBeforeWriteCaption);
         if (read == Outcome::Cancelled)
@@ -194,7 +202,6 @@ SafeWriteResult SafeWrite(link::PanelLink& link, link::OperationView& view, cons
     }
     report.unitsChanged = int(units.size());
 
-    link::Port& port = link.port();
     if (const auto portError = link::FailureToOpen(port)) {
         view.showMessage(MessageKind::Error, kWriteFailed, *portError);
         return ended(Outcome::Failed);
@@ -240,8 +247,6 @@ SafeWriteResult SafeWrite(link::PanelLink& link, link::OperationView& view, cons
         report.linkMoved = true;
     }
     busy.close();
-    if (port.isOpen())
-        port.close();
 
     // What was written, read back where the panel now listens.
     link::AwaitPanel(link);

@@ -60,12 +60,14 @@ void AwaitPanel(PanelLink& link)
     // a few seconds of a restart.
     constexpr int kRestartProbes = 40;
     Port& port = link.port();
+    const bool opensPort = !port.isOpen();
     if (FailureToOpen(port))
         return;
     for (int probe = 0; probe < kRestartProbes; ++probe)
         if (ProbePanel(link))
             break;
-    port.close();
+    if (opensPort)
+        port.close();
 }
 
 namespace {

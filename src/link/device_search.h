@@ -33,8 +33,8 @@ bool ProbePanel(PanelLink& link, AfterMiss afterMiss = AfterMiss::Settle);
 
 // After a restart: probes at the link's address and speed on the port until
 // the panel answers or a few seconds are spent (a panel takes a moment to
-// start again); the read that follows tells what came of it. The port is
-// closed afterwards.
+// start again); the read that follows tells what came of it. A port it
+// opened is closed afterwards; one the caller opened stays open.
 void AwaitPanel(PanelLink& link);
 
 // The busy window's caption while address `address` is tried at speed `baudIndex`.

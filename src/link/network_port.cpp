@@ -502,19 +502,10 @@ void NetworkPort::settle(qint64 quietUs)
         throw PortError(kPortNotOpen);
     pending_.clear();
     takeArrived();
-    QElapsedTimer total;
-    QElapsedTimer quiet;
-    total.start();
-    quiet.start();
-    const qint64 limitUs = kSettleLimitFactor * quietUs;
-    for (;;) {
-        const qint64 leftUs = std::min(quietUs - quiet.nsecsElapsed() / 1000, limitUs - total.nsecsElapsed() / 1000);
-        if (leftUs <= 0)
-            return;
-        waitForInput(leftUs);
-        if (!takeArrived().isEmpty())
-            quiet.restart();
-    }
+    SettleLine(quietUs, [this](qint64 us) {
+        waitForInput(us);
+        return !takeArrived().isEmpty();
+    });
 }
 
 void NetworkPort::wait(int ms)

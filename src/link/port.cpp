@@ -1,5 +1,6 @@
 #include "link/port.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -84,6 +85,22 @@ QByteArray ReadUnderRule(ReadRule& rule, QByteArray& pending, const ReadSteps& s
         steps.wait(leftUs);
     }
     return rule.text();
+}
+
+void SettleLine(qint64 quietUs, const std::function<bool(qint64 us)>& inputWithin)
+{
+    QElapsedTimer total;
+    QElapsedTimer quiet;
+    total.start();
+    quiet.start();
+    const qint64 limitUs = kSettleLimitFactor * quietUs;
+    for (;;) {
+        const qint64 leftUs = std::min(quietUs - quiet.nsecsElapsed() / 1000, limitUs - total.nsecsElapsed() / 1000);
+        if (leftUs <= 0)
+            return;
+        if (inputWithin(leftUs))
+            quiet.restart();
+    }
 }
 
 QStringList SortedPortNames(QStringList names)

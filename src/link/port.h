@@ -133,6 +133,12 @@ struct ReadSteps {
 };
 QByteArray ReadUnderRule(ReadRule& rule, QByteArray& pending, const ReadSteps& steps);
 
+// How a real port lets the line settle: until it has been quiet for
+// `quietUs`, or for kSettleLimitFactor times that on a line that never goes
+// quiet. `inputWithin(us)` waits up to `us` for input, drops what came and
+// says whether anything did.
+void SettleLine(qint64 quietUs, const std::function<bool(qint64 us)>& inputWithin);
+
 class Port {
 public:
     virtual ~Port() = default;

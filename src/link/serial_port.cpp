@@ -198,25 +198,10 @@ void SerialPort::settle(qint64 quietUs)
         throw PortError(kPortNotOpen);
     pending_.clear();
     port_.readAll();
-    QElapsedTimer total;
-    QElapsedTimer quiet;
-    total.start();
-    quiet.start();
-    const qint64 limitUs = kSettleLimitFactor * quietUs;
-    for (;;) {
-        const qint64 leftUs = std::min(quietUs - quiet.nsecsElapsed() / 1000, limitUs - total.nsecsElapsed() / 1000);
-        if (leftUs <= 0)
-            return;
-        if (port_.waitForReadyRead(int((leftUs + 999) / 1000))) {
-            if (!port_.readAll().isEmpty())
-                quiet.restart();
-            continue;
-        }
-        const auto error = port_.error();
-        if (error != QSerialPort::TimeoutError && error != QSerialPort::NoError)
-            fail();
-        port_.clearError();
-    }
+    SettleLine(quietUs, [this](qint64 us) {
+        waitForInput(us);
+        return !port_.readAll().isEmpty();
+    });
 }
 
 void SerialPort::setBaudRate(qint32 baud)
