@@ -87,6 +87,7 @@ private Q_SLOTS:
     void archiveThatCannotOpenIsSaidAndWorkGoesOn();
     void archiveSettingTakesEffectAtOnce();
     void journalFiltersAndSavesWhatItShows();
+    void siteNamedOnTheCommandLineIsChosen();
 
 private:
     ui::SitesWindow& window() { return *bench_->window().findChild<ui::SitesWindow*>(); }
@@ -98,6 +99,10 @@ private:
 
 void SitesWindowTest::init()
 {
+    // The installer's archive setting as a first run finds it.
+    ui::InstallerSettings settings;
+    settings.setArchiveLocation(QString());
+    settings.setArchiveOn(true);
     bench_ = std::make_unique<test::WindowBench>();
     ui::SiteCommands& commands = bench_->configurator.siteCommands();
     QCOMPARE(commands.openArchiveNow(Database(bench_->data.filePath(QStringLiteral("sites.sqlite")))), QString());
@@ -331,10 +336,7 @@ void SitesWindowTest::archiveSettingTakesEffectAtOnce()
         settings->accept();
     });
     sites.ArchiveButton->click();
-    const ui::InstallerSettings stored;
-    const QString kept = stored.archiveLocation();
-    ui::InstallerSettings().setArchiveLocation(QString());
-    QCOMPARE(kept, other);
+    QCOMPARE(ui::InstallerSettings().archiveLocation(), other);
     QVERIFY(bench_->session.archive());
     QCOMPARE(bench_->session.archive()->location(), other);
     // The sites of the other archive; none chosen.
@@ -375,6 +377,28 @@ void SitesWindowTest::journalFiltersAndSavesWhatItShows()
     const QString csv = QString::fromUtf8(test::ReadFileBytes(path));
     QVERIFY2(csv.contains(u"\n1;Обрыв или КЗ в ШС 1;40;"_qs), qPrintable(csv));
     QCOMPARE(csv.count(u'\n'), 2);
+}
+
+// --site NAME chooses the site at start-up; a name the archive lacks is
+// said once, and the window works with the archive but no site.
+void SitesWindowTest::siteNamedOnTheCommandLineIsChosen()
+{
+    const qint64 school = addSite(QStringLiteral("Школа № 5"), QString());
+    ui::ArchiveChoice choice = Database(bench_->data.filePath(QStringLiteral("sites.sqlite")));
+    choice.site = QStringLiteral("Школа № 5");
+    bench_->configurator.siteCommands().openArchive(choice);
+    QCoreApplication::processEvents();
+    QCOMPARE(bench_->session.currentSite()->id, school);
+    QCOMPARE(bench_->window().commandColumn()->SiteField->text(), QStringLiteral("Школа № 5"));
+    QVERIFY(bench_->messages.seen.isEmpty());
+
+    choice.site = QStringLiteral("Школа № 6");
+    bench_->configurator.siteCommands().openArchive(choice);
+    QCoreApplication::processEvents();
+    QVERIFY(bench_->session.archive());
+    QVERIFY(!bench_->session.currentSite());
+    QCOMPARE(bench_->messages.seen.size(), 1);
+    QVERIFY(bench_->messages.seen[0].startsWith(QStringLiteral("2|Архив объектов|Объекта «Школа № 6» нет в архиве")));
 }
 
 NODRA_TEST(SitesWindowTest)
