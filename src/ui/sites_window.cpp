@@ -426,6 +426,7 @@ void SitesWindow::selectSite(qint64 id)
 
 void SitesWindow::showSite()
 {
+    keepCardEdits();
     const std::optional<sites::Site> site = selectedSite();
     showCard(site);
     showHistory(site ? site->id : 0);
@@ -437,6 +438,8 @@ void SitesWindow::showSite()
 void SitesWindow::showCard(const std::optional<sites::Site>& site)
 {
     const sites::SiteCard card = site ? site->card : sites::SiteCard{};
+    shownSite_ = site ? site->id : 0;
+    shownCard_ = card;
     NameEdit->setText(card.name);
     AddressEdit->setText(card.address);
     CustomerEdit->setText(card.customer);
@@ -574,22 +577,62 @@ void SitesWindow::updateButtons()
 void SitesWindow::saveCard()
 {
     shownError_.clear();
-    const std::optional<sites::Site> site = selectedSite();
-    if (!site)
+    if (!shownSite_)
         return;
-    sites::SiteCard card = site->card;
+    if (storeCard(shownSite_, editedCard()))
+        listSites();
+}
+
+sites::SiteCard SitesWindow::editedCard() const
+{
+    sites::SiteCard card = shownCard_;
     card.name = NameEdit->text().trimmed();
     card.address = AddressEdit->text().trimmed();
     card.customer = CustomerEdit->text().trimmed();
     card.contacts = ContactsEdit->text().trimmed();
     card.notes = NotesEdit->toPlainText();
-    if (failed(session_.archive()->updateSite(site->id, card).error))
-        return;
-    if (session_.currentSite() && session_.currentSite()->id == site->id) {
-        session_.setCurrentSite(selectedSite());
-        Q_EMIT currentSiteChanged();
+    return card;
+}
+
+bool SitesWindow::storeCard(qint64 id, const sites::SiteCard& card)
+{
+    if (failed(session_.archive()->updateSite(id, card).error))
+        return false;
+    if (id == shownSite_)
+        shownCard_ = card;
+    if (session_.currentSite() && session_.currentSite()->id == id) {
+        const auto site = session_.archive()->site(id);
+        if (site.ok() && site.value) {
+            session_.setCurrentSite(site.value);
+            Q_EMIT currentSiteChanged();
+        }
     }
-    listSites();
+    return true;
+}
+
+void SitesWindow::keepCardEdits()
+{
+    if (!shownSite_ || !session_.archive() || editedCard() == shownCard_)
+        return;
+    const qint64 id = shownSite_;
+    const sites::SiteCard card = editedCard();
+    shownSite_ = 0;  // asked once
+    const link::Question question{link::MessageKind::Confirmation,
+                                  QStringLiteral("Карточка объекта"),
+                                  QStringLiteral("Карточка объекта «%1» изменена. Сохранить изменения?")
+                                      .arg(shownCard_.name),
+                                  QString(),
+                                  QStringLiteral("Сохранить"),
+                                  QStringLiteral("Не сохранять"),
+                                  true};
+    if (view_.ask(question))
+        storeCard(id, card);
+}
+
+void SitesWindow::done(int result)
+{
+    keepCardEdits();
+    QDialog::done(result);
 }
 
 void SitesWindow::newSite()
@@ -632,6 +675,7 @@ void SitesWindow::deleteSite()
         return;
     if (failed(session_.archive()->deleteSiteWithEverything(site->id).error))
         return;
+    shownSite_ = 0;  // its card is gone with it
     if (session_.currentSite() && session_.currentSite()->id == site->id) {
         session_.setCurrentSite(std::nullopt);
         Q_EMIT currentSiteChanged();
@@ -641,6 +685,7 @@ void SitesWindow::deleteSite()
 
 void SitesWindow::chooseSite()
 {
+    keepCardEdits();
     const std::optional<sites::Site> site = selectedSite();
     if (!site)
         return;

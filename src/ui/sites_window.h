@@ -52,6 +52,8 @@ public:
     void chooseSite();
     void compareSnapshots();
     void showJournal();
+    // Closing asks first about a card edited but not saved.
+    void done(int result) override;
 
     QLineEdit* SearchEdit;
     QTreeWidget* SiteList;
@@ -108,13 +110,21 @@ private:
     std::optional<sites::SnapshotData> snapshotData(qint64 id);
     void saveSnapshot(const QString& extension);
     void saveJournal();
+    // The card as its fields show it now.
+    sites::SiteCard editedCard() const;
+    bool storeCard(qint64 id, const sites::SiteCard& card);
+    // A card edited but not saved, before the window shows another or
+    // closes: kept when the installer says so ("Сохранить", the default).
+    void keepCardEdits();
     // A failure of the archive, told once in the message window.
     bool failed(const QString& error);
 
     session::Session& session_;
     link::OperationView& view_;
     QList<sites::ArchivedEvent> journal_;  // what the journal list shows
-    QString shownError_;                   // the archive's failure last told
+    QString shownError_;
+    qint64 shownSite_ = 0;       // the site whose card the fields show
+    sites::SiteCard shownCard_;  // ... as the archive holds it                   // the archive's failure last told
 };
 
 }  // namespace nodra::ui

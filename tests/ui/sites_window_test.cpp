@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -79,6 +80,7 @@ private Q_SLOTS:
     void cleanup() { bench_.reset(); }
     void listsSearchesAndEditsACard();
     void choosingASiteShowsItInTheColumn();
+    void cardEditedButNotSavedIsAskedAbout();
     void comparesTwoSnapshotsSettingBySetting();
     void opensASnapshotInTheTabs();
     void writesASnapshotIntoThePanel();
@@ -180,6 +182,37 @@ void SitesWindowTest::choosingASiteShowsItInTheColumn()
     bench_->configurator.siteCommands().openArchiveNow(Off());
     QCOMPARE(field->text(), QString());
     QCOMPARE(field->placeholderText(), sites::kArchiveOff);
+}
+
+// Another site shown, or the window closed, with the card's edits unsaved:
+// the installer is asked, and "Сохранить" keeps them.
+void SitesWindowTest::cardEditedButNotSavedIsAskedAbout()
+{
+    const qint64 school = addSite(QStringLiteral("Школа № 5"), QString());
+    const qint64 pharmacy = addSite(QStringLiteral("Аптека"), QString());
+    ui::SitesWindow& sites = window();
+    sites.refresh();
+    test::ShowActive(sites);
+    sites.selectSite(school);
+    sites.NotesEdit->setFocus();
+    test::TypeIntoFocus(QStringLiteral("Ключ у вахтёра"));
+    bench_->messages.answer = [](const QString& accept) { return accept == QStringLiteral("Сохранить"); };
+    sites.selectSite(pharmacy);
+    QCOMPARE(bench_->messages.seen, QStringList{QStringLiteral("question|Сохранить|Не сохранять")});
+    QCOMPARE(archive().site(school).value->card.notes, QStringLiteral("Ключ у вахтёра"));
+
+    test::ShowActive(sites);  // back from the question
+    sites.AddressEdit->setFocus();
+    test::TypeIntoFocus(QStringLiteral("пр. Мира"));
+    bench_->messages.answer = [](const QString&) { return false; };
+    sites.CloseButton->click();
+    QCOMPARE(bench_->messages.seen.size(), 2);
+    QCOMPARE(archive().site(pharmacy).value->card.address, QString());
+    // Nothing edited: nothing asked.
+    sites.refresh();
+    sites.show();
+    sites.CloseButton->click();
+    QCOMPARE(bench_->messages.seen.size(), 2);
 }
 
 void SitesWindowTest::comparesTwoSnapshotsSettingBySetting()
