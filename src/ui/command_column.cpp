@@ -117,8 +117,7 @@ CommandColumn::CommandColumn(QWidget* parent) : QFrame(parent)
     SiteField->setFixedHeight(kRowHeight);
     // Beside the field, as the way back beside "Записать все": the column is full.
     SitesButton = Named(new QPushButton(QIcon(picture::kSites), QString(), this), QStringLiteral("SitesButton"),
-                        QStringLiteral("Выбрать объект...: архив объектов, объект, в который записывается работа "
-                                       "с прибором"));
+                        QStringLiteral("Выбрать объект архива, в который записывается работа с прибором"));
     SitesButton->setAccessibleName(QStringLiteral("Выбрать объект..."));
     SitesButton->setAutoDefault(false);
     SitesButton->setIconSize(kSmallIconSize);
@@ -248,10 +247,10 @@ CommandColumn::CommandColumn(QWidget* parent) : QFrame(parent)
 
 QList<QWidget*> CommandColumn::controls() const
 {
-    return {AdvGlowButton1,  ComboBox1,       ComboBox2,     Edit17,       Button2,
-            AdvGlowButton5,  SiteField,       SitesButton,   AdvGlowButton18, AdvGlowButton19, RestoreButton, CompareButton, RzBmpButton5,
-            RzBmpButton6,    AdvGlowButton7,  AdvGlowButton8, RzBmpButton1,  RzBmpButton4,
-            RzBmpButton3,    RzBmpButton2};
+    return {AdvGlowButton1,  ComboBox1,      ComboBox2,       Edit17,         Button2,
+            AdvGlowButton5,  SiteField,      SitesButton,     AdvGlowButton18, AdvGlowButton19,
+            RestoreButton,   CompareButton,  RzBmpButton5,    RzBmpButton6,   AdvGlowButton7,
+            AdvGlowButton8,  RzBmpButton1,   RzBmpButton4,    RzBmpButton3,   RzBmpButton2};
 }
 
 void CommandColumn::setCommandsEnabled(bool enabled)
