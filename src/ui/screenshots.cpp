@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -208,6 +209,8 @@ QWidget* SitesOnTab(MainWindow& window, int tab)
     if (!sitesWindow || !sitesWindow->session().archive())
         return nullptr;
     sitesWindow->refresh();
+    // Where an installer's own archive lies, not the pictures' temporary one.
+    sitesWindow->ArchiveLabel->setText(QStringLiteral("Архив: ~/.local/share/nodra-configurator/sites.sqlite"));
     sitesWindow->SiteTabs->setCurrentIndex(tab);
     if (tab == 2 && sitesWindow->SnapshotList->topLevelItemCount() > 1) {
         sitesWindow->SnapshotList->topLevelItem(0)->setSelected(true);
