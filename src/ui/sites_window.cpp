@@ -165,8 +165,9 @@ SitesWindow::SitesWindow(session::Session& session, link::OperationView& view, Q
 
     // The snapshots.
     auto* snapshots = new QWidget;
-    SnapshotList = List(QStringLiteral("SnapshotList"), QStringLiteral("Снимки установок"),
-                        {QStringLiteral("Время"), QStringLiteral("Откуда"), QStringLiteral("Контрольная сумма")}, snapshots);
+    SnapshotList =
+        List(QStringLiteral("SnapshotList"), QStringLiteral("Снимки установок"),
+             {QStringLiteral("Время"), QStringLiteral("Откуда"), QStringLiteral("Контрольная сумма")}, snapshots);
     SnapshotList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     SnapshotList->setColumnWidth(0, 110);
     SnapshotList->setColumnWidth(1, 180);
