@@ -35,6 +35,7 @@ namespace {
 constexpr int kListWidth = 360;
 constexpr int kButtonMinWidth = 96;
 constexpr int kIdRole = Qt::UserRole;
+constexpr int kShaRole = Qt::UserRole + 1;
 const QColor kGapColour(0x70, 0x70, 0x70);
 const QColor kFailedColour(0xc0, 0x1c, 0x1c);
 
@@ -495,6 +496,7 @@ void SitesWindow::showSnapshots(qint64 site)
         row->setData(0, kIdRole, snapshot.id);
         row->setData(1, kIdRole, int(snapshot.source));
         row->setData(2, kIdRole, snapshot.time);
+        row->setData(0, kShaRole, snapshot.sha256);
         row->setToolTip(2, snapshot.sha256);
     }
 }
@@ -510,7 +512,7 @@ QList<sites::SnapshotInfo> SitesWindow::selectedSnapshots() const
         info.id = row->data(0, kIdRole).toLongLong();
         info.source = sites::SnapshotSource(row->data(1, kIdRole).toInt());
         info.time = row->data(2, kIdRole).toDateTime();
-        info.sha256 = row->toolTip(2);
+        info.sha256 = row->data(0, kShaRole).toString();
         chosen << info;
     }
     return chosen;
