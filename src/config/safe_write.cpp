@@ -55,14 +55,6 @@ std::vector<WriteUnit> Candidates(bool codesOnly)
     return units;
 }
 
-QString DifferenceLine(const SettingDifference& d)
-{
-    const QString where = d.tab.isEmpty() ? d.caption : d.tab + QStringLiteral(" — ") + d.caption;
-    if (d.first.isEmpty() && d.second.isEmpty())
-        return where;
-    return QStringLiteral("%1: %2 → %3").arg(where, ShownValue(d.first), ShownValue(d.second));
-}
-
 // The installer's choice after a write that went wrong: the way back where
 // there is a backup to go back to, else just the message.
 bool OfferRestore(link::OperationView& view, const SafeWriteReport& report, const QString& message,
@@ -76,6 +68,14 @@ bool OfferRestore(link::OperationView& view, const SafeWriteReport& report, cons
 }
 
 }  // namespace
+
+QString ChangeLine(const SettingDifference& d)
+{
+    const QString where = d.tab.isEmpty() ? d.caption : d.tab + QStringLiteral(" — ") + d.caption;
+    if (d.first.isEmpty() && d.second.isEmpty())
+        return where;
+    return QStringLiteral("%1: %2 → %3").arg(where, ShownValue(d.first), ShownValue(d.second));
+}
 
 QString WriteLedger::summary() const
 {
@@ -92,7 +92,7 @@ QString WriteLedger::details() const
 {
     QStringList lines{QStringLiteral("Записано %1 из %2 блоков").arg(written).arg(total)};
     for (const SettingDifference& d : settings)
-        lines << DifferenceLine(d);
+        lines << ChangeLine(d);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -193,6 +193,8 @@ SafeWriteResult SafeWrite(link::PanelLink& link, link::OperationView& view, cons
             if (!UnitUnchanged(before, toWrite, unit))
                 units.push_back(unit);
         }
+        if (!units.empty())
+            report.changes = Changes(before, toWrite, request.shown, units);
         if (units.empty()) {
             view.showMessage(MessageKind::Confirmation, QString(), kAlreadyEqual);
             return ended(Outcome::Succeeded);
@@ -267,7 +269,7 @@ SafeWriteResult SafeWrite(link::PanelLink& link, link::OperationView& view, cons
         report.readBackDifferences = Changes(readBack, expected, request.shown, differing);
         QStringList lines;
         for (const SettingDifference& d : report.readBackDifferences)
-            lines << DifferenceLine(d);
+            lines << ChangeLine(d);
         report.restoreRequested = OfferRestore(view, report, kReadBackDiffers, lines.join(QLatin1Char('\n')));
         return ended(Outcome::Failed);
     }

@@ -62,6 +62,10 @@ struct SafeWriteReport {
     std::optional<WriteLedger> ledger;          // a write that broke after some units
     QList<SettingDifference> readBackDifferences;  // first: the panel's value, second: the written one
     bool restoreRequested = false;  // the installer chose "Вернуть прежние установки"
+    // What the write set out to change, in words (the panel's value before,
+    // the value to write); empty when the panel already held it all, or for
+    // a write that did not compare.
+    QList<SettingDifference> changes;
 };
 using SafeWriteResult = base::Result<SafeWriteReport>;
 
@@ -71,6 +75,9 @@ using SafeWriteResult = base::Result<SafeWriteReport>;
 // cancelled: told, with the ledger when units were written, and the restore
 // offered where a backup exists.
 SafeWriteResult SafeWrite(link::PanelLink& link, link::OperationView& view, const SafeWriteRequest& request);
+
+// "Шлейфы — ШС 1, Тип: Охранный → Пожарный": one change as the ledger lists it.
+QString ChangeLine(const SettingDifference& difference);
 
 // The findings of the checks before a write, asked about ("Записать все
 // равно" / "Вернуться к установкам", the latter the default); true when

@@ -231,6 +231,33 @@ QString EmptyServersQuestion(const QStringList& captions)
     return kEmptyServersQuestion.arg(NamedFields(captions));
 }
 
+namespace {
+
+// The 25 keys into the document; the message when a field cannot be written.
+QString SetValues(IniDocument& document, const GprsState& state)
+{
+    GprsState values = state;
+    for (const Row& row : Rows()) {
+        const QString text = Written(row, values);
+        if (text.contains(u'\n') || text.contains(u'\r'))
+            return kLineBreak.arg(row.caption);
+        if (!base::EncodeWin1251(text))
+            return kNotWindows1251.arg(row.caption);
+        document.setValue(QLatin1String(row.section), KeyOf(row.kind), text);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<QByteArray> CommunicatorSettingsBytes(const GprsState& state)
+{
+    IniDocument document;
+    if (!SetValues(document, state).isEmpty())
+        return std::nullopt;
+    return document.toBytes();
+}
+
 QString SaveCommunicatorSettings(const QString& path, const GprsState& state)
 {
     IniDocument document;
@@ -242,15 +269,8 @@ QString SaveCommunicatorSettings(const QString& path, const GprsState& state)
             return kWriteFailed.arg(path);
         document = IniDocument::fromBytes(existing.bytes);
     }
-    GprsState values = state;
-    for (const Row& row : Rows()) {
-        const QString text = Written(row, values);
-        if (text.contains(u'\n') || text.contains(u'\r'))
-            return kLineBreak.arg(row.caption);
-        if (!base::EncodeWin1251(text))
-            return kNotWindows1251.arg(row.caption);
-        document.setValue(QLatin1String(row.section), KeyOf(row.kind), text);
-    }
+    if (const QString problem = SetValues(document, state); !problem.isEmpty())
+        return problem;
     const auto bytes = document.toBytes();
     if (!bytes)
         return kWriteFailed.arg(path);

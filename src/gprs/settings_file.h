@@ -16,7 +16,9 @@
 #include "gprs/messages.h"
 #include "link/operation_view.h"
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace nodra::gprs {
 
@@ -62,6 +64,10 @@ QString EmptyServersQuestion(const QStringList& captions);
 // message for the installer ("Unable to write to" the file, and the system's
 // reason where there is one); the file is left as it was then.
 QString SaveCommunicatorSettings(const QString& path, const GprsState& state);
+
+// The 25 keys alone, as a new communicator settings file holds them; nothing
+// when a field cannot be written so.
+std::optional<QByteArray> CommunicatorSettingsBytes(const GprsState& state);
 
 // "Открыть GPRS настройки": the file's values into the tab's state and
 // "Открыто успешно." (naming the fields longer than the communicator takes,

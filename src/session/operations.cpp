@@ -7,6 +7,7 @@
 #include "gprs/communicator_link.h"
 #include "gprs/gprs_sequences.h"
 #include "link/device_search.h"
+#include "session/recording.h"
 
 namespace nodra::session {
 
@@ -62,7 +63,9 @@ base::Done OnCommunicator(Session& session, link::OperationView& view, const Pro
 
 }  // namespace
 
-base::Done ReadAll(Session& session, link::OperationView& view, config::FormState& form)
+namespace {
+
+base::Done ReadAllOnly(Session& session, link::OperationView& view, config::FormState& form)
 {
     config::PanelImage read = config::ReadPanelImage(session.link(), view, config::kReadCaption);
     if (!read.succeeded())
@@ -76,8 +79,25 @@ base::Done ReadAll(Session& session, link::OperationView& view, config::FormStat
     return {base::Outcome::Succeeded};
 }
 
-config::SafeWriteResult WriteAll(Session& session, link::OperationView& view, const config::FormState& form,
-                                 WriteMode mode)
+}  // namespace
+
+base::Done ReadAll(Session& session, link::OperationView& view, config::FormState& form)
+{
+    MessageTap tap(view);
+    const base::Done read = ReadAllOnly(session, tap, form);
+    if (read.succeeded()) {
+        if (const QString line = RecordReadAll(session, form, tap.lastMessage()); !line.isEmpty())
+            view.showMessage(MessageKind::Information, QString(), line);
+    } else {
+        RecordAndTell(session, view, RecordedLine(sites::OperationKind::Read, read.outcome, tap.lastMessage()));
+    }
+    return read;
+}
+
+namespace {
+
+config::SafeWriteResult WriteAllOnly(Session& session, link::OperationView& view, const config::FormState& form,
+                                     WriteMode mode)
 {
     using base::Outcome;
     // Encoded into a copy: a form that cannot be sent whole leaves the
@@ -110,13 +130,11 @@ config::SafeWriteResult WriteAll(Session& session, link::OperationView& view, co
     config::SafeWriteResult result = config::SafeWrite(session.link(), view, request);
     if (result.outcome != Outcome::Refused && result.outcome != Outcome::NotStarted)
         session.image() = std::move(toWrite);
-    if (result.data.restoreRequested && result.data.backup)
-        RestoreBackup(session, view, form, result.data.backup->settingsPath);
     return result;
 }
 
-config::SafeWriteResult RestoreBackup(Session& session, link::OperationView& view, const config::FormState& shown,
-                                      const QString& backupPath)
+config::SafeWriteResult RestoreOnly(Session& session, link::OperationView& view, const config::FormState& shown,
+                                    const QString& backupPath, config::ConfigImage& restored)
 {
     using base::Outcome;
     QString path = backupPath;
@@ -130,14 +148,44 @@ config::SafeWriteResult RestoreBackup(Session& session, link::OperationView& vie
     }
     // The blocks a settings file does not carry are written back as the
     // panel holds them (the safe write takes them from its reading).
-    config::ConfigImage backup = session.image();
-    if (const auto problem = config::ReadSettingsFile(path, backup)) {
+    restored = session.image();
+    if (const auto problem = config::ReadSettingsFile(path, restored)) {
         view.showMessage(MessageKind::Error, problem->headline, problem->message);
         return {problem->refused ? Outcome::Refused : Outcome::Failed};
     }
-    config::SafeWriteRequest request = Request(session, backup, shown);
+    config::SafeWriteRequest request = Request(session, restored, shown);
     request.restoring = true;
     return config::SafeWrite(session.link(), view, request);
+}
+
+}  // namespace
+
+config::SafeWriteResult WriteAll(Session& session, link::OperationView& view, const config::FormState& form,
+                                 WriteMode mode)
+{
+    MessageTap tap(view);
+    const config::SafeWriteResult result = WriteAllOnly(session, tap, form, mode);
+    Recorded write = WriteRecord(sites::OperationKind::Write, result, session.image(), false, tap.lastMessage());
+    // The panel listens where it was written to now.
+    if (result.data.linkMoved)
+        write.card = CardWherePanelIs(session);
+    RecordAndTell(session, view, write);
+    if (result.data.restoreRequested && result.data.backup)
+        RestoreBackup(session, view, form, result.data.backup->settingsPath);
+    return result;
+}
+
+config::SafeWriteResult RestoreBackup(Session& session, link::OperationView& view, const config::FormState& shown,
+                                      const QString& backupPath)
+{
+    MessageTap tap(view);
+    config::ConfigImage restored;
+    const config::SafeWriteResult result = RestoreOnly(session, tap, shown, backupPath, restored);
+    Recorded restore = WriteRecord(sites::OperationKind::Restore, result, restored, false, tap.lastMessage());
+    if (result.data.linkMoved)
+        restore.card = CardWherePanelIs(session);
+    RecordAndTell(session, view, restore);
+    return result;
 }
 
 ComparisonResult ComparePanel(Session& session, link::OperationView& view, const config::FormState& form)
@@ -220,9 +268,12 @@ config::SafeWriteResult WriteCodes(Session& session, link::OperationView& view, 
     request.codesOnly = true;
     request.writeCaption = codes::kCodesWriteCaption;
     request.doneHeadline = codes::kWritten;
-    config::SafeWriteResult result = config::SafeWrite(session.link(), view, request);
+    MessageTap tap(view);
+    config::SafeWriteResult result = config::SafeWrite(session.link(), tap, request);
     if (result.outcome != Outcome::Refused && result.outcome != Outcome::NotStarted)
         session.image().setBlock(config::block::kCodes, toWrite.block(config::block::kCodes));
+    RecordAndTell(session, view,
+                  WriteRecord(sites::OperationKind::CodesWrite, result, toWrite, true, tap.lastMessage()));
     if (result.data.restoreRequested && result.data.backup)
         RestoreBackup(session, view, shown, result.data.backup->settingsPath);
     return result;
@@ -250,17 +301,54 @@ base::Done SaveCodes(Session& session, const QString& chosen, link::OperationVie
 base::Done ReadCommunicator(Session& session, link::OperationView& view, gprs::GprsState& state,
                             const ProgressShown& showProgress)
 {
-    return OnCommunicator(session, view, showProgress, [&](gprs::CommunicatorLink& link, const QString& port) {
-        return gprs::ReadCommunicatorSettings(link, port, state);
-    });
+    MessageTap tap(view);
+    const base::Done read =
+        OnCommunicator(session, tap, showProgress, [&](gprs::CommunicatorLink& link, const QString& port) {
+            return gprs::ReadCommunicatorSettings(link, port, state);
+        });
+    Recorded recorded = RecordedLine(sites::OperationKind::GprsRead, read.outcome, tap.lastMessage());
+    if (read.succeeded())
+        recorded.after = KeptSettings{sites::SnapshotSource::Read, CommunicatorSnapshot(state)};
+    RecordAndTell(session, view, recorded);
+    return read;
 }
 
 base::Done WriteCommunicator(Session& session, link::OperationView& view, const gprs::GprsState& state,
                              const ProgressShown& showProgress)
 {
-    return OnCommunicator(session, view, showProgress, [&](gprs::CommunicatorLink& link, const QString& port) {
-        return gprs::WriteCommunicatorSettings(link, port, state);
-    });
+    MessageTap tap(view);
+    const base::Done written =
+        OnCommunicator(session, tap, showProgress, [&](gprs::CommunicatorLink& link, const QString& port) {
+            return gprs::WriteCommunicatorSettings(link, port, state);
+        });
+    Recorded recorded = RecordedLine(sites::OperationKind::GprsWrite, written.outcome, tap.lastMessage());
+    if (written.succeeded())
+        recorded.after = KeptSettings{sites::SnapshotSource::Written, CommunicatorSnapshot(state)};
+    RecordAndTell(session, view, recorded);
+    return written;
+}
+
+journal::JournalReadResult ReadJournal(Session& session, link::OperationView& view, journal::JournalList& list)
+{
+    MessageTap tap(view);
+    const journal::JournalReadResult read = journal::ReadJournal(session.link(), tap, list);
+    Recorded recorded = RecordedLine(sites::OperationKind::Journal, read.outcome, tap.lastMessage());
+    if (read.succeeded())
+        recorded.journal = sites::JournalReading{QDateTime::currentDateTimeUtc(), read.data.pointer, read.data.records};
+    RecordAndTell(session, view, recorded);
+    return read;
+}
+
+journal::JournalClearResult ClearJournal(Session& session, link::OperationView& view, journal::JournalList& list)
+{
+    MessageTap tap(view);
+    const journal::JournalClearResult cleared = journal::ClearJournal(session.link(), tap, list);
+    Recorded recorded = RecordedLine(sites::OperationKind::JournalClear, cleared.outcome, tap.lastMessage());
+    // A clear cut short leaves records the next read does not continue:
+    // the merge finds that by itself and shows the gap.
+    recorded.journalCleared = cleared.succeeded();
+    RecordAndTell(session, view, recorded);
+    return cleared;
 }
 
 }  // namespace nodra::session

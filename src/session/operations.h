@@ -16,11 +16,17 @@
 #include "config/safe_write.h"
 #include "config/settings_comparison.h"
 #include "gprs/gprs_state.h"
+#include "journal/journal_transfer.h"
 #include "session/session.h"
 
 #include <functional>
 
 namespace nodra::session {
+
+// Each operation on the panel is recorded in the site archive under the
+// current site when there is one (see recording.h), failed and cancelled
+// ones too; an archive that fails adds its line after the operation's own
+// message and changes nothing of the outcome.
 
 // "Прочитать все": the panel read into an image of its own and decoded over
 // a copy of `form`; only when both are whole is the confirmation shown and,
@@ -109,5 +115,11 @@ base::Done ReadCommunicator(Session& session, link::OperationView& view, gprs::G
                             const ProgressShown& showProgress = {});
 base::Done WriteCommunicator(Session& session, link::OperationView& view, const gprs::GprsState& state,
                              const ProgressShown& showProgress = {});
+
+// "Прочитать журнал" and "Очистить журнал": the journal sequences, the read
+// merged into the current site's journal archive and a clear starting a new
+// stretch of it; each with its line in the site's history.
+journal::JournalReadResult ReadJournal(Session& session, link::OperationView& view, journal::JournalList& list);
+journal::JournalClearResult ClearJournal(Session& session, link::OperationView& view, journal::JournalList& list);
 
 }  // namespace nodra::session

@@ -120,9 +120,12 @@ public:
     }
     Statement& bind(const QVariant& value)
     {
-        // A text never set is an empty text in the archive, not a missing one.
+        // A text never set is an empty text in the archive, not a missing
+        // one; so are the bytes of a part that was not read (a snapshot
+        // without codes).
         const bool nullText = value.typeId() == QMetaType::QString && value.toString().isNull();
-        query_.addBindValue(nullText ? QVariant(QStringLiteral("")) : value);
+        const bool nullBytes = value.typeId() == QMetaType::QByteArray && value.toByteArray().isNull();
+        query_.addBindValue(nullText ? QVariant(QStringLiteral("")) : nullBytes ? QVariant(QByteArray("", 0)) : value);
         return *this;
     }
     bool exec()
@@ -631,7 +634,12 @@ QString SetUpSqlite(QSqlDatabase& db)
         return query.lastError().text();
     if (query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
         return QStringLiteral("журнал WAL недоступен (%1)").arg(query.value(0).toString());
+    // In WAL mode a commit need not wait for the disk: the file stays whole
+    // whatever happens, and only the last recordings may be lost if the
+    // computer itself loses power. A panel operation's recording then costs
+    // no disk flush of its own (the checkpoints flush).
     if (!query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(kSqliteBusyTimeoutMs))
+        || !query.exec(QStringLiteral("PRAGMA synchronous = NORMAL"))
         || !query.exec(QStringLiteral("PRAGMA foreign_keys = ON")))
         return query.lastError().text();
     return {};

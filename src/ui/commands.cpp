@@ -162,9 +162,9 @@ void Commands::bindJournal()
 {
     JournalTab* journal = pages_.journal;
     connect(journal, &JournalTab::readJournalRequested, this,
-            [this, journal] { journal::ReadJournal(session_.link(), view_, *journal); });
+            [this, journal] { session::ReadJournal(session_, view_, *journal); });
     connect(journal, &JournalTab::clearJournalRequested, this,
-            [this, journal] { journal::ClearJournal(session_.link(), view_, *journal); });
+            [this, journal] { session::ClearJournal(session_, view_, *journal); });
     connect(journal, &JournalTab::saveJournalRequested, this,
             [this, journal](const QString& path) { journal::SaveJournalCsv(path, journal->rows(), view_); });
     connect(journal, &JournalTab::printJournalRequested, window_.commandColumn()->printJournalAction,

@@ -88,6 +88,10 @@ void CliTest::badUsage_data()
     QTest::newRow("unknown option") << QStringList{u"ports"_qs, u"--fast"_qs};
     QTest::newRow("a flag the command does not take") << QStringList{u"read"_qs, u"--out"_qs, u"x.cn2"_qs, u"--panel"_qs};
     QTest::newRow("a flag given a value") << QStringList{u"write"_qs, u"x.cn2"_qs, u"--verify=yes"_qs};
+    QTest::newRow("a site for a command that records nothing") << QStringList{u"clock-get"_qs, u"--site"_qs, u"A"_qs};
+    QTest::newRow("a snapshot for a plain write") << QStringList{u"write"_qs, u"x.cn2"_qs, u"--snapshot"_qs, u"3"_qs};
+    QTest::newRow("a snapshot that is no number") << QStringList{u"restore"_qs, u"--site"_qs, u"A"_qs, u"--snapshot"_qs, u"x"_qs};
+    QTest::newRow("a journal kind there is not") << QStringList{u"journal-archive"_qs, u"A"_qs, u"--kind"_qs, u"fire"_qs};
 }
 
 void CliTest::badUsage()
@@ -105,7 +109,8 @@ void CliTest::helpPage()
     for (const QString& section : {u"NAME"_qs, u"SYNOPSIS"_qs, u"COMMANDS"_qs, u"OPTIONS"_qs, u"EXIT STATUS"_qs})
         QVERIFY2(QString(u'\n' + help.out).contains(u'\n' + section + u'\n'), qPrintable(section));
     for (const QString& command : {u"ports"_qs, u"diff A.cn2 B.cn2 | FILE.cn2 --panel | FILE.cn2 --defaults"_qs,
-                                   u"write FILE.cn2 [--accept-warnings] [--full] [--verify]"_qs, u"restore BACKUP.cn2 | --last"_qs, u"print-journal --pdf OUT.pdf"_qs})
+                                   u"write FILE.cn2 [--accept-warnings] [--full] [--verify]"_qs, u"restore BACKUP.cn2 | --last | --site NAME --snapshot ID"_qs, u"print-journal --pdf OUT.pdf"_qs,
+                                   u"history NAME [--json] [--csv FILE]"_qs})
         QVERIFY2(help.out.contains(u"\n       "_qs + command + u'\n'), qPrintable(command));
     const CliResult man = RunCli({u"show"_qs, u"--man"_qs});
     QCOMPARE(man.exitCode, 0);

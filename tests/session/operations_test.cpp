@@ -56,11 +56,11 @@ QList<std::pair<const char*, Operation>> PanelOperations()
         {"search", [](test::PanelBench& b) { return link::SearchDevice(b.link, b.view).outcome; }},
         {"journal read", [](test::PanelBench& b) {
              NoList list;
-             return journal::ReadJournal(b.link, b.view, list).outcome;
+             return session::ReadJournal(b.session, b.view, list).outcome;
          }},
         {"journal clear", [](test::PanelBench& b) {
              NoList list;
-             return journal::ClearJournal(b.link, b.view, list).outcome;
+             return session::ClearJournal(b.session, b.view, list).outcome;
          }},
         {"codes write", [](test::PanelBench& b) {
              const config::FormState form = config::Startup().form;

@@ -13,11 +13,13 @@
 #include "link/panel_link.h"
 #include "session/session.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 #include <optional>
 #include <span>
+#include <utility>
 
 namespace nodra::cli {
 
@@ -41,6 +43,13 @@ struct Options {
     bool acceptWarnings = false;        // --accept-warnings: write all the same despite the findings
     bool last = false;                  // --last: restore the newest backup
     QString dataDir;                    // --data-dir DIR: where the backups are kept
+    QString site;                       // --site NAME: the site a panel command is recorded under
+    QString database;                   // --database URL|FILE: the site archive (the data folder's file when empty)
+    bool noArchive = false;             // --no-archive: nothing recorded
+    qint64 snapshot = 0;                // --snapshot ID: restore writes that snapshot of --site (0: none)
+    QString eventKind;                  // --kind K: journal-archive's events of that group only
+    int loop = 0;                       // --loop N: journal-archive's events of loop N only
+    QDateTime since;                    // --since T: journal-archive's events from T on
     bool json = false;                  // --json: show, diff, search print JSON
     bool quiet = false;                 // --quiet: no progress lines
     bool allowEmptyServers = false;     // --allow-empty-servers: gprs-write sends empty server entries
@@ -72,6 +81,15 @@ public:
     QTextStream& out() { return out_; }
     QTextStream& err() { return err_; }
 
+    // --site NAME on a panel command: the archive opened and the site found
+    // to record the operation under; with `create`, a site of that name is
+    // made when there is none (and that is said on standard error). An
+    // archive that cannot be had leaves the line "Не записано в архив
+    // объектов: ..." for after the operation, which goes on unrecorded.
+    void chooseSite(bool create);
+    // That line, once.
+    QString takeArchiveLine() { return std::exchange(archiveLine_, QString()); }
+
 private:
     Options options_;
     QStringList args_;
@@ -80,6 +98,7 @@ private:
     QTextStream out_;
     QTextStream err_;
     CliView view_{err_};
+    QString archiveLine_;
 };
 
 // The exit status of an operation that has told its outcome: 0 succeeded,
@@ -100,6 +119,7 @@ struct Command {
     bool paints = false;  // draws pages: needs the fonts of a GUI application
     const char* flags = "";  // the flags it takes besides the link's options ("--panel --defaults")
     bool onFiles = false;    // works on files alone (diff: unless --panel): no port list
+    bool records = false;    // a panel operation recorded in the site archive under --site
 };
 
 // Parses the whole command line; a usage problem is set in `problem`.
@@ -187,6 +207,24 @@ int RunCodesWrite(Context& context);
 // folder) written back as a safe write, at the address the backup holds
 // unless --address names another.
 int RunRestore(Context& context);
+
+// The site archive (--database, or the data folder's file): the sites as a
+// table, a site's card and snapshots, its history, a snapshot saved as a
+// file, its journal archive. Tab-separated lines, or one JSON document
+// with --json. A site that is not in the archive exits 2 (as a file that
+// is not there); an archive that cannot be opened exits 1.
+int RunSites(Context& context);
+int RunSiteShow(Context& context);
+int RunHistory(Context& context);
+int RunSnapshotExport(Context& context);
+int RunJournalArchive(Context& context);
+// The site's archive, opened for a site command; nothing (and the message
+// said) when it cannot be.
+sites::SiteArchive* ArchiveForSites(Context& context);
+// The named site of that archive; nothing (the message said, `status` the
+// exit status) when it has none of that name or cannot be asked.
+std::optional<sites::Site> NamedSite(Context& context, sites::SiteArchive& archive, const QString& name,
+                                     int& status);
 
 // The printouts as PDF files (--pdf): a settings file as a window that has
 // just started shows it after "Открыть", a codes file, the panel's journal.

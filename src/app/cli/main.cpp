@@ -30,19 +30,20 @@ constexpr Command kCommands[] = {
      "\"Адрес прибора: DDD, Скорость: N\"", 0, 0, RunSearch, false, "--json"},
     {"journal", "[--csv FILE]",
      "reads the panel's journal and prints one line per event, newest first; --csv also saves it as a "
-     "CSV file (UTF-8 with a byte-order mark, \";\" between fields)", 0, 0, RunJournal},
-    {"clear-journal", "", "erases the panel's journal", 0, 0, RunClearJournal},
+     "CSV file (UTF-8 with a byte-order mark, \";\" between fields); with --site the read is added to the site's "
+     "journal archive", 0, 0, RunJournal, false, "", false, true},
+    {"clear-journal", "", "erases the panel's journal", 0, 0, RunClearJournal, false, "", false, true},
     {"clock-get", "", "prints the panel's time as HH:MM:SS", 0, 0, RunClockGet},
     {"clock-set", "HH:MM:SS|now", "sets the panel's clock to that time, or to the computer's", 1, 1, RunClockSet},
     {"reset-sound", "", "silences the panel's sounder", 0, 0, RunResetSound},
     {"reset-device", "", "resets the panel", 0, 0, RunResetDevice},
     {"gprs-read", "--out FILE.ini",
      "reads the GPRS communicator's settings into a communicator settings file (always at 115200 baud, "
-     "address 00)", 0, 0, RunGprsRead},
+     "address 00)", 0, 0, RunGprsRead, false, "", false, true},
     {"gprs-write", "FILE.ini [--allow-empty-servers]",
      "writes a communicator settings file into the GPRS communicator; a file that lacks sections is refused, and "
      "one with empty server entries only with --allow-empty-servers", 1, 1, RunGprsWrite, false,
-     "--allow-empty-servers"},
+     "--allow-empty-servers", false, true},
     {"defaults", "--out FILE.cn2", "writes the settings file the window saves right after start-up", 0, 0,
      RunDefaults, false, "", true},
     {"resave", "IN.cn2 --out OUT.cn2", "opens a settings file and saves it again, as the window would", 1, 1,
@@ -53,7 +54,8 @@ constexpr Command kCommands[] = {
      "compares two settings files, a file and the panel, or a file and the factory defaults, setting by setting "
      "in words; prints what differs, each side's value under its name ([--json] as JSON)", 1, 2, RunDiff, false,
      "--panel --defaults --json", true},
-    {"read", "--out FILE.cn2", "reads every setting of the panel into a settings file", 0, 0, RunRead},
+    {"read", "--out FILE.cn2", "reads every setting of the panel into a settings file", 0, 0, RunRead, false, "",
+     false, true},
     {"write", "FILE.cn2 [--accept-warnings] [--full] [--verify]",
      "writes a settings file into the panel as a safe write: the panel's settings are read first and kept as a "
      "backup in the data folder, only the blocks that differ are sent (the panel's speed and address last), the "
@@ -63,22 +65,41 @@ constexpr Command kCommands[] = {
      "sent (exit 2) unless --accept-warnings is given. --full sends every block without reading or keeping "
      "anything first and without the read-back, as the write always did; --verify then reads the whole panel "
      "back and fails, listing what differs, unless it holds what was written", 1, 1, RunWrite, false,
-     "--verify --full --accept-warnings"},
+     "--verify --full --accept-warnings", false, true},
     {"codes-write", "FILE.cd2",
      "writes the 80 report codes of a codes file into the panel as a safe write (the panel's settings kept "
      "first, its codes as a .cd2 beside them; only the pieces that differ sent; read back) and restarts it", 1, 1,
-     RunCodesWrite},
-    {"restore", "BACKUP.cn2 | --last",
+     RunCodesWrite, false, "", false, true},
+    {"restore", "BACKUP.cn2 | --last | --site NAME --snapshot ID",
      "writes a backup back into the panel (\"Вернуть прежние установки\"), itself as a safe write: the present "
      "settings kept first, only what differs sent, read back; --last takes the newest backup of the data "
-     "folder. The panel is addressed at the address the backup holds unless --address names another", 0, 1,
-     RunRestore, false, "--last"},
+     "folder, --snapshot a snapshot of the site's settings from the site archive (recorded as \"restore\"). "
+     "The panel is addressed at the address the backup holds unless --address names another", 0, 1,
+     RunRestore, false, "--last --snapshot", false, true},
+    {"sites", "[--json]",
+     "lists the sites of the site archive, one a line: name, address, object number, device code, panel address, "
+     "speed, port, changed (tab-separated)", 0, 0, RunSites, false, "--json --database", true},
+    {"site-show", "NAME [--json]",
+     "shows a site's card (a field a line: key, tab, value) and its snapshots (\"snapshot\", id, time, source, "
+     "SHA-256)", 1, 1, RunSiteShow, false, "--json --database", true},
+    {"history", "NAME [--json] [--csv FILE]",
+     "lists what was done to a site's panel, oldest first: time, operation, result, user, host, snapshot, snapshot "
+     "before, the settings changed (\"; \" between them), the message", 1, 1, RunHistory, false,
+     "--json --database", true},
+    {"snapshot-export", "NAME ID --out FILE",
+     "saves a snapshot of the site as a file, its form by the file's extension: .cd2 the codes, .ini the "
+     "communicator's settings, anything else the settings file (.cn2), byte for byte as kept", 2, 2,
+     RunSnapshotExport, false, "--database", true},
+    {"journal-archive", "NAME [--kind K] [--loop N] [--since T] [--csv FILE] [--json]",
+     "lists a site's journal archive, oldest first: event number, name, after, before (the times of the two reads "
+     "that bracket it; after is empty when unknown), gap (the reason on a gap row)", 1, 1, RunJournalArchive, false,
+     "--json --database --kind --loop --since", true},
     {"print-settings", "FILE.cn2 --pdf OUT.pdf", "the settings printout of a settings file, two A4 pages, as PDF",
      1, 1, RunPrintSettings, true, "", true},
     {"print-codes", "FILE.cd2 --pdf OUT.pdf", "the codes printout of a codes file, as PDF", 1, 1, RunPrintCodes,
      true, "", true},
     {"print-journal", "--pdf OUT.pdf", "reads the panel's journal and writes its printout as PDF", 0, 0,
-     RunPrintJournal, true},
+     RunPrintJournal, true, "", false, true},
 };
 
 nodra::base::HelpPage HelpPage()
@@ -94,7 +115,8 @@ nodra::base::HelpPage HelpPage()
         .paragraph(QStringLiteral(
             "Runs the operations of the configurator window without it, for scripted and batch work: reads and "
             "writes the panel's settings, compares them, reads and clears its journal, sets its clock, finds the "
-            "panel, writes its report codes, configures its GPRS communicator and prints to PDF. Messages are the "
+            "panel, writes its report codes, configures its GPRS communicator, records its work in the site archive and "
+            "prints to PDF. Messages are the "
             "window's own Russian texts on standard error, with the progress of long operations; results go to "
             "standard output. Ctrl+C stops a running operation as the window's \"Отмена\" does."))
         .paragraph(QStringLiteral(
@@ -119,9 +141,11 @@ nodra::base::HelpPage HelpPage()
                              "read; write, codes-write, restore: the panel could not be read before the write, the "
                              "backup could not be kept, or the panel holds something else than was written (the "
                              "blocks written and the settings they carry are listed, with how to restore); "
-                             "restore --last: no backup"))
+                             "restore --last: no backup; the site archive cannot be opened (the site commands, "
+                             "restore --snapshot)"))
         .item(QStringLiteral("2"),
-              QStringLiteral("bad usage, an input file that cannot be opened or is refused, or write: findings "
+              QStringLiteral("bad usage, an input file that cannot be opened or is refused, a site or snapshot "
+                             "that is not in the site archive, or write: findings "
                              "about the settings without --accept-warnings; nothing was sent"))
         .item(QStringLiteral("130"),
               QStringLiteral("Ctrl+C stopped the operation (a second Ctrl+C ends the program at once)"));
@@ -132,9 +156,19 @@ nodra::base::HelpPage HelpPage()
             "and status 1. Every message about a file names the file. On a terminal the progress of a long "
             "operation is one line that updates in place; into a file or a pipe every step is a line of its "
             "own; --quiet leaves it out."));
+    page.section(QStringLiteral("SITE ARCHIVE"))
+        .paragraph(QStringLiteral(
+            "With --site NAME, the panel commands record what they did under that site in the site archive (an "
+            "SQLite file in the data folder, or the PostgreSQL database --database names; shared with "
+            "nodra-configurator): the settings read and written as snapshots (identical ones kept once), the panel's "
+            "settings before each write, a history line with the time, the computer's user and host, the result "
+            "and the settings changed, and every journal read merged into the site's journal archive, which outlives "
+            "the panel's 256 events. Failed and cancelled operations are recorded too. A site of that name is made "
+            "when there is none. An archive that cannot be reached never changes an operation's result or exit "
+            "status: \"Не записано в архив объектов\" and the reason follow on standard error."));
     page.section(QStringLiteral("JSON OUTPUT"))
         .paragraph(QStringLiteral(
-            "With --json, show, diff and search print one JSON object (UTF-8) on standard output instead of "
+            "With --json, show, diff, search and the site archive's commands print one JSON document (UTF-8) on standard output instead of "
             "their lines; messages stay on standard error and the exit status is the same. Texts are the "
             "window's own, as they stand."))
         .item(QStringLiteral("show"),
@@ -147,7 +181,23 @@ nodra::base::HelpPage HelpPage()
                              "setting; an empty list when they are the same"))
         .item(QStringLiteral("search"),
               QStringLiteral("{\"address\": N, \"baud\": N} with the panel's address (0-254) and line speed "
-                             "as numbers"));
+                             "as numbers"))
+        .item(QStringLiteral("sites"),
+              QStringLiteral("[{\"name\", \"address\", \"customer\", \"contacts\", \"notes\", \"objectNumber\", "
+                             "\"deviceCode\", \"panelAddress\", \"speed\", \"port\", \"created\", \"changed\"}, ...]"))
+        .item(QStringLiteral("site-show"),
+              QStringLiteral("the site's object as in sites, with \"snapshots\": [{\"id\", \"time\", \"source\", "
+                             "\"sha256\"}, ...], newest first; source is read, before-write, written, file or restore"))
+        .item(QStringLiteral("history"),
+              QStringLiteral("[{\"time\", \"operation\", \"result\", \"user\", \"host\", \"changes\": [...], "
+                             "\"message\", \"snapshot\", \"before\"}, ...], oldest first; operation is read, write, "
+                             "codes-write, restore, journal, journal-clear, gprs-read or gprs-write, result succeeded, "
+                             "failed or cancelled; a snapshot id is null where there is none"))
+        .item(QStringLiteral("journal-archive"),
+              QStringLiteral("[{\"event\", \"name\", \"kind\", \"after\", \"before\", \"gap\"}, ...], oldest "
+                             "first; event is 0 and gap true on a gap row (name says why); after is null when "
+                             "unknown"))
+        .paragraph(QStringLiteral("Times are ISO 8601 in UTC (2026-03-01T09:00:00Z)."));
     page.section(QStringLiteral("EXAMPLES"))
         .literal(QStringLiteral("nodra-cli search --port /dev/ttyUSB0"))
         .literal(QStringLiteral("nodra-cli read --out site.cn2 --port /dev/ttyUSB0 --baud 57600 --address 7"))
@@ -155,7 +205,10 @@ nodra::base::HelpPage HelpPage()
         .literal(QStringLiteral("nodra-cli restore --last --port /dev/ttyUSB0"))
         .literal(QStringLiteral("nodra-cli diff site.cn2 --panel --port /dev/ttyUSB0"))
         .literal(QStringLiteral("nodra-cli diff site.cn2 --defaults"))
-        .literal(QStringLiteral("nodra-cli read --out site.cn2 --port rfc2217://192.168.1.50:2000"));
+        .literal(QStringLiteral("nodra-cli read --out site.cn2 --port rfc2217://192.168.1.50:2000"))
+        .literal(QStringLiteral("nodra-cli read --out site.cn2 --site \"Школа 5\" --port /dev/ttyUSB0"))
+        .literal(QStringLiteral("nodra-cli history \"Школа 5\" --json"))
+        .literal(QStringLiteral("nodra-cli restore --site \"Школа 5\" --snapshot 3 --port /dev/ttyUSB0"));
     page.section(QStringLiteral("SEE ALSO"))
         .paragraph(QStringLiteral("nodra-configurator(1); the installer's manual ZuvavIrudaz2.pdf (in Russian), in "
                                   "/usr/share/doc/nodra-configurator"));
@@ -178,8 +231,17 @@ int Usage(const QString& problem)
 // A flag the command does not take is a usage problem, not something to ignore.
 QString FlagProblem(const Command& command, const Options& options)
 {
-    const QStringList taken = QString::fromLatin1(command.flags).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList taken = QString::fromLatin1(command.flags).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (command.records)
+        taken << QStringLiteral("--site") << QStringLiteral("--database") << QStringLiteral("--no-archive");
     const std::pair<const char*, bool> given[] = {{"--panel", options.panel},
+                                                  {"--site", !options.site.isEmpty()},
+                                                  {"--database", !options.database.isEmpty()},
+                                                  {"--no-archive", options.noArchive},
+                                                  {"--snapshot", options.snapshot > 0},
+                                                  {"--kind", !options.eventKind.isEmpty()},
+                                                  {"--loop", options.loop > 0},
+                                                  {"--since", options.since.isValid()},
                                                   {"--defaults", options.defaults},
                                                   {"--verify", options.verify},
                                                   {"--json", options.json},
@@ -266,7 +328,14 @@ int main(int argc, char** argv)
     int status = kSuccess;
     {
         Context context(line.options, args, command->onFiles && !line.options.panel);
+        // restore --snapshot takes a site that is there; the others make one.
+        // A printout's recording is nodra-cli-print's, which it hands over to.
+        if (command->records && (!command->paints || NODRA_CLI_PRINTING))
+            context.chooseSite(line.options.snapshot == 0);
         status = command->run(context);
+        // One line, whatever the database's client said over several.
+        if (const QString archiveLine = context.takeArchiveLine(); !archiveLine.isEmpty())
+            context.err() << archiveLine.split(u'\n', Qt::SkipEmptyParts).join(u' ').simplified() << Qt::endl;
         context.out().flush();
         // Ctrl+C that stopped the operation: the shell's status for it, after
         // what the operation said.

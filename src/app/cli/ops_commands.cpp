@@ -12,6 +12,7 @@
 #include "link/connection.h"
 #include "link/device_search.h"
 #include "link/service_commands.h"
+#include "session/operations.h"
 
 #include <csignal>
 
@@ -87,7 +88,7 @@ int RunJournal(Context& context)
         return kFailed;
     CancelOnInterrupt(context);
     journal::JournalList list;
-    const journal::JournalReadResult result = journal::ReadJournal(context.link(), context.view(), list);
+    const journal::JournalReadResult result = session::ReadJournal(context.session(), context.view(), list);
     if (!result.succeeded())
         return ExitFor(result.outcome);
     for (const journal::JournalRow& row : result.data.rows)
@@ -104,7 +105,7 @@ int RunClearJournal(Context& context)
         return kFailed;
     CancelOnInterrupt(context);
     journal::JournalList list;
-    return ExitFor(journal::ClearJournal(context.link(), context.view(), list).outcome);
+    return ExitFor(session::ClearJournal(context.session(), context.view(), list).outcome);
 }
 
 int RunClockGet(Context& context)

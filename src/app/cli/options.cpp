@@ -4,6 +4,8 @@
 #include "base/whole_file.h"
 #include "config/safe_write.h"
 #include "link/connection.h"
+#include "session/recording.h"
+#include "sites/messages.h"
 
 namespace nodra::cli {
 
@@ -44,6 +46,44 @@ bool Context::preparePort()
     port_.setPortName(name);
     port_.setBaudRate(options_.baud);
     return true;
+}
+
+void Context::chooseSite(bool create)
+{
+    if (options_.site.isEmpty() || options_.noArchive)
+        return;
+    if (const QString problem = session::OpenSessionArchive(session_, options_.database, false); !problem.isEmpty()) {
+        archiveLine_ = session::kNotArchived.arg(problem);
+        return;
+    }
+    sites::SiteArchive& archive = *session_.archive();
+    const auto found = archive.findSite(options_.site);
+    if (!found.ok()) {
+        archiveLine_ = session::kNotArchived.arg(found.error);
+        return;
+    }
+    if (found.value) {
+        session_.setCurrentSite(found.value);
+        return;
+    }
+    if (!create)
+        return;
+    sites::SiteCard card;
+    card.name = options_.site;
+    const auto created = archive.createSite(card);
+    if (!created.ok()) {
+        archiveLine_ = session::kNotArchived.arg(created.error);
+        return;
+    }
+    const auto site = archive.site(created.value);
+    if (!site.ok() || !site.value) {
+        archiveLine_ = session::kNotArchived.arg(site.ok() ? sites::kNoSuchSite : site.error);
+        return;
+    }
+    session_.setCurrentSite(site.value);
+    err_ << QStringLiteral("Новый объект в архиве объектов: %1 (%2)")
+                .arg(base::EscapeControls(options_.site), archive.location())
+         << Qt::endl;
 }
 
 int ExitFor(base::Outcome outcome)
@@ -126,12 +166,14 @@ const base::Option<Options> kOptionRows[] = {
          o.addressGiven = true;
          return QString();
      }},
-    {"out", "FILE", "the file read, defaults, resave and gprs-read write",
+    {"out", "FILE", "the file read, defaults, resave, gprs-read and snapshot-export write",
      [](Options& o, const QString& v) {
          o.out = v;
          return QString();
      }},
-    {"csv", "FILE", "journal also saves the journal as a comma-separated file",
+    {"csv", "FILE",
+     "journal also saves the journal as a comma-separated file; history and journal-archive write theirs there "
+     "(- for standard output)",
      [](Options& o, const QString& v) {
          o.csv = v;
          return QString();
@@ -166,11 +208,72 @@ const base::Option<Options> kOptionRows[] = {
          o.dataDir = v;
          return QString();
      }},
+    {"site", "NAME",
+     "the site the panel commands (read, write, codes-write, restore, journal, clear-journal, print-journal, "
+     "gprs-read, gprs-write) are recorded under in the site archive: the settings read or written, the history "
+     "line, the journal's events; a site of that name is made when there is none. Without it nothing is recorded",
+     [](Options& o, const QString& v) {
+         if (v.trimmed().isEmpty())
+             return QStringLiteral("--site: нужно название объекта");
+         o.site = v;
+         return QString();
+     }},
+    {"database", "URL|FILE",
+     "the site archive: postgresql://USER@HOST[:PORT]/DATABASE for a team's server (the password from ~/.pgpass "
+     "or PGPASSWORD) or an SQLite file; DATA-DIR/sites.sqlite by default. An archive that cannot be reached never "
+     "stops the panel's work: the operation goes on, and \"Не записано в архив объектов\" says why on standard "
+     "error",
+     [](Options& o, const QString& v) {
+         o.database = v;
+         return QString();
+     }},
+    {"no-archive", "", "the panel commands record nothing in the site archive",
+     [](Options& o, const QString&) { return Flag(&Options::noArchive, o); }},
+    {"snapshot", "ID", "restore writes this snapshot of the --site's archive (the ids site-show lists)",
+     [](Options& o, const QString& v) {
+         bool ok = false;
+         o.snapshot = v.toLongLong(&ok);
+         if (!ok || o.snapshot <= 0)
+             return QStringLiteral("--snapshot %1: нужен номер снимка (site-show его показывает)").arg(v);
+         return QString();
+     }},
+    {"kind", "K",
+     "journal-archive lists the events of one group only: user, control, attention, alarm, fault, power, other",
+     [](Options& o, const QString& v) {
+         if (!sites::EventKindFromKey(v))
+             return QStringLiteral("--kind %1: user, control, attention, alarm, fault, power или other").arg(v);
+         o.eventKind = v;
+         return QString();
+     }},
+    {"loop", "N", "journal-archive lists the events of loop N (1-4) only",
+     [](Options& o, const QString& v) {
+         bool ok = false;
+         o.loop = v.toInt(&ok);
+         if (!ok || o.loop < 1 || o.loop > 4)
+             return QStringLiteral("--loop %1: нужен номер шлейфа 1-4").arg(v);
+         return QString();
+     }},
+    {"since", "T",
+     "journal-archive lists the events that may have happened at or after T (2026-03-01 or 2026-03-01T09:00:00Z; "
+     "a time without a zone is UTC)",
+     [](Options& o, const QString& v) {
+         QDateTime time = QDateTime::fromString(v, Qt::ISODate);
+         if (!time.isValid())
+             time = QDateTime(QDate::fromString(v, Qt::ISODate), QTime(0, 0), Qt::UTC);
+         if (!time.isValid())
+             return QStringLiteral("--since %1: нужна дата ГГГГ-ММ-ДД или время ГГГГ-ММ-ДДTЧЧ:ММ:ССZ").arg(v);
+         if (time.timeSpec() == Qt::LocalTime)
+             time.setTimeSpec(Qt::UTC);
+         o.since = time.toUTC();
+         return QString();
+     }},
     {"allow-empty-servers", "",
      "gprs-write sends a file whose server entries are partly empty (the communicator then cannot reach those "
      "servers); without it such a file is refused",
      [](Options& o, const QString&) { return Flag(&Options::allowEmptyServers, o); }},
-    {"json", "", "show, diff and search print their result as one JSON document (see JSON OUTPUT)",
+    {"json", "",
+     "show, diff, search, sites, site-show, history and journal-archive print their result as one JSON document "
+     "(see JSON OUTPUT)",
      [](Options& o, const QString&) { return Flag(&Options::json, o); }},
     {"quiet q", "", "no progress lines; messages and results as usual",
      [](Options& o, const QString&) { return Flag(&Options::quiet, o); }},

@@ -84,7 +84,7 @@ int RunPrintJournal(Context& context)
         return kFailed;
     CancelOnInterrupt(context);
     journal::JournalList list;
-    const journal::JournalReadResult read = journal::ReadJournal(context.link(), context.view(), list);
+    const journal::JournalReadResult read = session::ReadJournal(context.session(), context.view(), list);
     if (!read.succeeded())
         return ExitFor(read.outcome);
     reports::PrintTable table;

@@ -5,12 +5,16 @@
 #include "app/cli/cli.h"
 
 #include "base/hex.h"
+#include "base/printable.h"
 #include "base/whole_file.h"
 #include "config/backups.h"
 #include "config/settings_file.h"
 #include "link/connection.h"
 #include "link/device_search.h"
 #include "session/operations.h"
+
+#include <QTemporaryDir>
+#include <algorithm>
 
 namespace nodra::cli {
 
@@ -106,14 +110,72 @@ int RunCodesWrite(Context& context)
     return ExitFor(session::WriteCodes(context.session(), context.view(), form.codes, form).outcome);
 }
 
+namespace {
+
+// restore --site NAME --snapshot ID: the snapshot's settings file, put where
+// the restore reads a backup from; the exit status when it cannot be had.
+std::optional<int> SnapshotToFile(Context& context, const QTemporaryDir& folder, QString& path)
+{
+    const Options& options = context.options();
+    if (options.site.isEmpty() || options.noArchive) {
+        context.err() << QStringLiteral("nodra-cli: restore --snapshot ID: нужен --site NAME, и без --no-archive")
+                      << Qt::endl;
+        return kUsage;
+    }
+    sites::SiteArchive* archive = context.session().archive();
+    if (!archive) {
+        context.err() << QStringLiteral("nodra-cli: ") << context.session().archiveProblem() << Qt::endl;
+        context.takeArchiveLine();
+        return kFailed;
+    }
+    int status = kSuccess;
+    const std::optional<sites::Site> site = NamedSite(context, *archive, options.site, status);
+    if (!site)
+        return status;
+    const auto snapshots = archive->snapshots(site->id);
+    if (!snapshots.ok()) {
+        context.err() << QStringLiteral("nodra-cli: ") << snapshots.error << Qt::endl;
+        return kFailed;
+    }
+    const bool ofTheSite = std::any_of(snapshots.value.begin(), snapshots.value.end(),
+                                       [&](const sites::SnapshotInfo& s) { return s.id == options.snapshot; });
+    const auto data = ofTheSite ? archive->snapshotData(options.snapshot) : sites::Stored<sites::SnapshotData>{};
+    if (!data.ok()) {
+        context.err() << QStringLiteral("nodra-cli: ") << data.error << Qt::endl;
+        return kFailed;
+    }
+    if (!ofTheSite || data.value.settingsFile.isEmpty()) {
+        context.err() << QStringLiteral("nodra-cli: у объекта «%1» нет снимка установок %2")
+                             .arg(base::EscapeControls(site->card.name))
+                             .arg(options.snapshot)
+                      << Qt::endl;
+        return kUsage;
+    }
+    path = folder.filePath(QStringLiteral("snapshot-%1%2").arg(options.snapshot).arg(config::kSettingsExtension));
+    if (const auto reason = base::SaveWholeFile(path, data.value.settingsFile)) {
+        context.err() << FileProblem(path, QStringLiteral("Не удалось создать файл"), *reason) << Qt::endl;
+        return kFailed;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 int RunRestore(Context& context)
 {
-    if (context.options().last == !context.args().isEmpty()) {
-        context.err() << QStringLiteral("nodra-cli: restore BACKUP.cn2 | --last") << Qt::endl;
+    const int sources = int(context.options().last) + int(!context.args().isEmpty())
+        + int(context.options().snapshot > 0);
+    if (sources != 1) {
+        context.err() << QStringLiteral("nodra-cli: restore BACKUP.cn2 | --last | --site NAME --snapshot ID")
+                      << Qt::endl;
         return kUsage;
     }
     QString path;
-    if (context.options().last) {
+    QTemporaryDir snapshotFolder;
+    if (context.options().snapshot > 0) {
+        if (const auto status = SnapshotToFile(context, snapshotFolder, path))
+            return *status;
+    } else if (context.options().last) {
         const std::optional<config::Backup> newest = config::NewestBackup(context.session().dataFolder());
         if (!newest) {
             context.err() << config::kNoBackup << QStringLiteral(" (") << config::BackupsFolder(context.session().dataFolder())
