@@ -7,6 +7,7 @@
 #include "ui/look.h"
 #include "ui/plain_message.h"
 #include "ui/screenshots.h"
+#include "ui/site_commands.h"
 #include "ui/window_support.h"
 
 #include <QTextStream>
@@ -43,11 +44,13 @@ int main(int argc, char** argv)
                                   {line.options.port, line.options.baud, line.options.address, line.options.netTimeoutMs});
 
     if (screenshots) {
+        // The pictures show a site window of their own: the installer's archive is left alone.
         const QStringList failed = ui::SaveScreenshots(configurator.window(), line.options.screenshotsDir);
         for (const QString& path : failed)
             QTextStream(stderr) << "nodra-configurator: cannot write " << path << Qt::endl;
         return failed.isEmpty() ? 0 : 1;
     }
+    configurator.siteCommands().openArchive({line.options.database, line.options.noArchive, line.options.site});
     // For the benchmarks: says when the window has become opaque.
     if (qEnvironmentVariableIsSet("NODRA_TIMING"))
         QObject::connect(&configurator.window().fade(), &ui::Fade::finished, [] {

@@ -270,8 +270,10 @@ public:
         Statement insert(db(), QStringLiteral(
             "INSERT INTO snapshots (site_id, time_ms, source, sha256, settings_file, codes_file, communicator_ini) "
             "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (site_id, sha256) DO NOTHING RETURNING id"));
-        insert.bind(site).bind(Ms(time)).bind(SourceKey(source)).bind(sha).bind(data.settingsFile)
-            .bind(data.codesFile).bind(data.communicatorIni);
+        // A part that was not read is kept empty: a null array would be bound as NULL.
+        const auto part = [](const QByteArray& bytes) { return bytes.isNull() ? QByteArray("") : bytes; };
+        insert.bind(site).bind(Ms(time)).bind(SourceKey(source)).bind(sha).bind(part(data.settingsFile))
+            .bind(part(data.codesFile)).bind(part(data.communicatorIni));
         if (!insert.exec())
             return Stored<qint64>::failed(insert.error());
         if (insert.query().next())

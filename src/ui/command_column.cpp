@@ -24,11 +24,11 @@ constexpr int kAddressLength = 3;   // 000 to 254
 constexpr QSize kIconSize{24, 24};
 constexpr QSize kSmallIconSize{16, 16};
 constexpr int kBesideButtonWidth = 22;  // an icon button beside a text button in one row
-constexpr int kRowHeight = 26;          // buttons, lists and the field: easy to hit
-constexpr int kTwoLineHeight = 38;      // a caption too wide for the column, on two lines
-constexpr int kIconButtonHeight = 34;
+constexpr int kRowHeight = 25;          // buttons, lists and the field: easy to hit
+constexpr int kTwoLineHeight = 36;      // a caption too wide for the column, on two lines
+constexpr int kIconButtonHeight = 30;
 constexpr int kAddressFieldWidth = 44;  // three digits with room to spare
-constexpr int kGroupGap = 6;        // at least this around the rule between two groups
+constexpr int kGroupGap = 5;        // at least this around the rule between two groups
 constexpr int kPortListMaxWidth = 780;  // the drop-down stays inside the window
 const QString kPortHint = QStringLiteral("Порт подключения");
 const QColor kColumnColour(0xe9, 0xee, 0xf4);
@@ -111,6 +111,17 @@ CommandColumn::CommandColumn(QWidget* parent) : QFrame(parent)
     Button2 = TextButton(QStringLiteral("ОК"), QStringLiteral("Button2"), QStringLiteral("Установить текущий адрес"), this);
     AdvGlowButton5 = TextButton(QStringLiteral("Найти прибор"), QStringLiteral("AdvGlowButton5"),
                                 QStringLiteral("Автоматический поиск прибора"), this);
+    SiteField = Named(new QLineEdit(this), QStringLiteral("SiteField"), QStringLiteral("Объект архива"));
+    SiteField->setReadOnly(true);
+    SiteField->setAccessibleName(QStringLiteral("Объект"));
+    SiteField->setFixedHeight(kRowHeight);
+    // Beside the field, as the way back beside "Записать все": the column is full.
+    SitesButton = Named(new QPushButton(QIcon(picture::kSites), QString(), this), QStringLiteral("SitesButton"),
+                        QStringLiteral("Выбрать объект архива, в который записывается работа с прибором"));
+    SitesButton->setAccessibleName(QStringLiteral("Выбрать объект..."));
+    SitesButton->setAutoDefault(false);
+    SitesButton->setIconSize(kSmallIconSize);
+    SitesButton->setFixedSize(kBesideButtonWidth, kRowHeight);
     AdvGlowButton18 = TextButton(QStringLiteral("Прочитать все"), QStringLiteral("AdvGlowButton18"),
                                  QStringLiteral("Чтение всех установок прибора"), this);
     AdvGlowButton19 = TextButton(QStringLiteral("Записать все"), QStringLiteral("AdvGlowButton19"),
@@ -213,6 +224,11 @@ CommandColumn::CommandColumn(QWidget* parent) : QFrame(parent)
     layout->addLayout(address);
     layout->addWidget(AdvGlowButton5);
     gap();
+    auto* site = new QHBoxLayout;
+    site->setSpacing(2);
+    site->addWidget(SiteField, 1);
+    site->addWidget(SitesButton);
+    layout->addLayout(site);
     layout->addWidget(AdvGlowButton18);
     auto* write = new QHBoxLayout;
     write->setSpacing(2);
@@ -231,10 +247,10 @@ CommandColumn::CommandColumn(QWidget* parent) : QFrame(parent)
 
 QList<QWidget*> CommandColumn::controls() const
 {
-    return {AdvGlowButton1,  ComboBox1,       ComboBox2,     Edit17,       Button2,
-            AdvGlowButton5,  AdvGlowButton18, AdvGlowButton19, RestoreButton, CompareButton, RzBmpButton5,
-            RzBmpButton6,    AdvGlowButton7,  AdvGlowButton8, RzBmpButton1,  RzBmpButton4,
-            RzBmpButton3,    RzBmpButton2};
+    return {AdvGlowButton1,  ComboBox1,      ComboBox2,       Edit17,         Button2,
+            AdvGlowButton5,  SiteField,      SitesButton,     AdvGlowButton18, AdvGlowButton19,
+            RestoreButton,   CompareButton,  RzBmpButton5,    RzBmpButton6,   AdvGlowButton7,
+            AdvGlowButton8,  RzBmpButton1,   RzBmpButton4,    RzBmpButton3,   RzBmpButton2};
 }
 
 void CommandColumn::setCommandsEnabled(bool enabled)
@@ -257,6 +273,14 @@ void CommandColumn::showPorts(const QStringList& ports, const QString& current)
     ComboBox1->view()->setMinimumWidth(std::min(widest + kItemPadding, kPortListMaxWidth));
     ComboBox1->setCurrentText(current);
     hintPortPath();
+}
+
+void CommandColumn::showSite(const QString& name, const QString& none, const QString& hint)
+{
+    SiteField->setText(name);
+    SiteField->setPlaceholderText(none);
+    SiteField->setCursorPosition(0);
+    SiteField->setToolTip(hint);
 }
 
 void CommandColumn::showEvent(QShowEvent* event)

@@ -31,6 +31,9 @@ public:
     // /dev/serial/by-id/... names of USB adapters) is shown whole in the
     // drop-down and in the hint.
     void showPorts(const QStringList& ports, const QString& current);
+    // The site field: the site's name, or `none` in grey ("Объект не
+    // выбран"); the hint says more.
+    void showSite(const QString& name, const QString& none, const QString& hint);
 
     // Port
     QPushButton* AdvGlowButton1;  // "Обновить порт"
@@ -41,6 +44,9 @@ public:
     QLineEdit* Edit17;            // device address, decimal
     QPushButton* Button2;         // "ОК"
     QPushButton* AdvGlowButton5;  // "Найти прибор"
+    // Site
+    QLineEdit* SiteField;       // the current site of the archive, read-only
+    QPushButton* SitesButton;   // "Выбрать объект...", an icon beside the field
     // Settings
     QPushButton* AdvGlowButton18;  // "Прочитать все"
     QPushButton* AdvGlowButton19;  // "Записать все"

@@ -81,8 +81,10 @@ void Commands::readAll()
 {
     // A read that fails leaves the tabs untouched, not even reloaded.
     config::FormState form = pages_.form();
-    if (session::ReadAll(session_, view_, form).succeeded())
+    if (session::ReadAll(session_, view_, form).succeeded()) {
         pages_.load(form);
+        Q_EMIT settingsRead(form);
+    }
 }
 
 void Commands::writeAll()

@@ -34,6 +34,10 @@ public:
     void saveSettings(const QString& chosen);
     void printSettings();
 
+Q_SIGNALS:
+    // "Прочитать все" succeeded and the tabs show `form` (the site archive's offer follows it).
+    void settingsRead(const config::FormState& form);
+
 private:
     void bindCommandColumn();
     void bindCodes();

@@ -44,11 +44,11 @@ ComparisonWindow::ComparisonWindow(link::OperationView& view, QWidget* parent)
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("Summary"));
     summary_->setWordWrap(true);
-    auto* legend = new QLabel(QStringLiteral("«%1» — что записано в приборе сейчас; «%2» — что показывают вкладки "
+    legend_ = new QLabel(QStringLiteral("«%1» — что записано в приборе сейчас; «%2» — что показывают вкладки "
                                              "и что запишет «Записать все».")
                                   .arg(kPanelSide, kWindowSide),
                               this);
-    legend->setWordWrap(true);
+    legend_->setWordWrap(true);
 
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("DifferenceList"));
@@ -75,7 +75,7 @@ ComparisonWindow::ComparisonWindow(link::OperationView& view, QWidget* parent)
             save(*path);
     });
     connect(printButton_, &QPushButton::clicked, this,
-            [this] { reports::PreviewComparison(this, view_, differences_, kPanelSide, kWindowSide); });
+            [this] { reports::PreviewComparison(this, view_, differences_, firstSide_, secondSide_); });
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* buttons = new QHBoxLayout;
@@ -87,16 +87,26 @@ ComparisonWindow::ComparisonWindow(link::OperationView& view, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->addWidget(summary_);
-    layout->addWidget(legend);
+    layout->addWidget(legend_);
     layout->addWidget(list_, 1);
     layout->addLayout(buttons);
     closeButton_->setFocus();
 }
 
+void ComparisonWindow::setSides(const QString& caption, const QString& first, const QString& second)
+{
+    setWindowTitle(caption);
+    firstSide_ = first;
+    secondSide_ = second;
+    list_->setHeaderLabels({QStringLiteral("Установка"), first, second});
+    legend_->setText(QStringLiteral("Слева — «%1», справа — «%2».").arg(first, second));
+}
+
 void ComparisonWindow::setDifferences(const QList<config::SettingDifference>& differences)
 {
     differences_ = differences;
-    summary_->setText(QStringLiteral("Установки прибора и окна различаются: %1").arg(differences.size()));
+    summary_->setText(firstSide_ == kPanelSide ? QStringLiteral("Установки прибора и окна различаются: %1").arg(differences.size())
+                                               : QStringLiteral("Установки различаются: %1").arg(differences.size()));
     list_->clear();
     QTreeWidgetItem* tab = nullptr;
     for (const config::SettingDifference& difference : differences) {
@@ -128,10 +138,12 @@ void ComparisonWindow::showDifferences(const QList<config::SettingDifference>& d
 
 QString ComparisonWindow::text() const
 {
-    return QStringLiteral("Сравнение установок прибора и окна, %1\nРазличий: %2\n\n")
-               .arg(QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")))
+    const QString what = firstSide_ == kPanelSide ? QStringLiteral("установок прибора и окна")
+                                                  : QStringLiteral("установок: %1 и %2").arg(firstSide_, secondSide_);
+    return QStringLiteral("Сравнение %1, %2\nРазличий: %3\n\n")
+               .arg(what, QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")))
                .arg(differences_.size())
-           + config::ComparisonText(differences_, kPanelSide, kWindowSide);
+           + config::ComparisonText(differences_, firstSide_, secondSide_);
 }
 
 void ComparisonWindow::save(const QString& path)

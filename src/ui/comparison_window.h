@@ -29,6 +29,10 @@ public:
 
     // Fills the list: a row for each tab, its settings under it.
     void setDifferences(const QList<config::SettingDifference>& differences);
+    // Two other sides than the panel and the window (two snapshots of a
+    // site): the caption, the columns' names and the legend follow them.
+    void setSides(const QString& caption, const QString& first, const QString& second);
+
     // Fills the list and shows the window modally over its parent.
     void showDifferences(const QList<config::SettingDifference>& differences);
 
@@ -42,7 +46,10 @@ public:
 private:
     link::OperationView& view_;
     QList<config::SettingDifference> differences_;
+    QString firstSide_ = kPanelSide;
+    QString secondSide_ = kWindowSide;
     QLabel* summary_;
+    QLabel* legend_;
     QTreeWidget* list_;
     QPushButton* saveButton_;   // "Сохранить..."
     QPushButton* printButton_;  // "Печать..."

@@ -8,6 +8,7 @@
 #include "ui/field_binding.h"
 #include "ui/installer_settings.h"
 #include "ui/network_port_window.h"
+#include "ui/site_commands.h"
 #include "ui/tabs/codes_tab.h"
 #include "ui/tabs/gprs_tab.h"
 #include "ui/tabs/parameters_tab.h"
@@ -45,6 +46,7 @@ Configurator::Configurator(session::Session& session, const QString& programFold
     pages_->gprs->load(session_.gprs());
     bindConnection();
     commands_ = new Commands(session_, *window_, *pages_, *view_, programFolder);
+    siteCommands_ = new SiteCommands(session_, *window_, *pages_, *view_, *commands_);
     // The panel's exchanges run in the window's thread; between them the
     // window keeps drawing and the busy window's "Отмена" gets through.
     session_.link().setPump([] { QCoreApplication::processEvents(); });

@@ -17,6 +17,7 @@ namespace nodra::ui {
 
 class Commands;
 class NetworkPortWindow;
+class SiteCommands;
 
 // What the command line preselects: a port (added to the list when the
 // system does not list it, as a pseudo-terminal), the link speed, the
@@ -41,6 +42,7 @@ public:
     WindowView& view() { return *view_; }
     session::Session& session() { return session_; }
     Commands& commands() { return *commands_; }
+    SiteCommands& siteCommands() { return *siteCommands_; }
 
     // A file named on the command line, as soon as the event loop runs: a
     // codes file (.cd2) as the "Коды" tab's "Открыть" opens it, with that tab
@@ -63,6 +65,7 @@ private:
     std::unique_ptr<Pages> pages_;
     std::unique_ptr<WindowView> view_;
     Commands* commands_ = nullptr;  // owned by the window
+    SiteCommands* siteCommands_ = nullptr;  // owned by the window
     NetworkPortWindow* networkPortWindow_ = nullptr;  // owned by the window
 };
 

@@ -161,6 +161,25 @@ std::optional<QString> ChooseListFileToSave(QWidget* parent)
     return choose(parent, ListSaveDialog());
 }
 
+FileDialog SnapshotSaveDialog(const QString& extension)
+{
+    const QString filter = extension == codes::kCodesExtension ? codes::kCodesFileFilter
+                           : extension == QStringLiteral(".ini") ? QStringLiteral("Установки GPRS (*.ini)")
+                                                                 : config::kSettingsFileFilter;
+    return {FileDialog::Mode::Save, QStringLiteral("Сохранение снимка установок"), {}, QStringLiteral("Nodra2Snapshot"),
+            filter, suffixOf(extension), true};
+}
+
+std::optional<QString> ChooseSnapshotFileToSave(QWidget* parent, const QString& extension)
+{
+    return choose(parent, SnapshotSaveDialog(extension));
+}
+
+std::optional<QString> ChooseSiteJournalFileToSave(QWidget* parent)
+{
+    return choose(parent, JournalSaveDialog());
+}
+
 std::optional<QString> ShowFileDialog(QWidget* parent, const FileDialog& dialog)
 {
     QFileDialog box(parent, dialog.title, dialog.folder);

@@ -76,6 +76,13 @@ std::optional<QString> ChooseComparisonFileToSave(QWidget* parent);
 // "Сохранить..." of a question's list: a text file.
 std::optional<QString> ChooseListFileToSave(QWidget* parent);
 
+// "Сохранить как..." of the site window: a snapshot as a settings file
+// (.cn2), a codes file (.cd2) or the communicator's settings (.ini), by the
+// extension given; and the site's journal archive as CSV.
+FileDialog SnapshotSaveDialog(const QString& extension);
+std::optional<QString> ChooseSnapshotFileToSave(QWidget* parent, const QString& extension);
+std::optional<QString> ChooseSiteJournalFileToSave(QWidget* parent);
+
 // Shows one dialog modally.
 std::optional<QString> ShowFileDialog(QWidget* parent, const FileDialog& dialog);
 

@@ -61,6 +61,25 @@ const base::Option<GuiOptions> kOptions[] = {
          o.dataDir = v;
          return QString();
      }},
+    {"database", "URL|FILE", "the site archive: a PostgreSQL database a team shares "
+                             "(postgresql://user@host[:port]/db; the password from ~/.pgpass or PGPASSWORD) or an "
+                             "SQLite file; the window's archive setting otherwise (by default DIR/sites.sqlite in "
+                             "the data folder)",
+     [](GuiOptions& o, const QString& v) {
+         if (v.isEmpty())
+             return QStringLiteral("параметру --database нужно значение");
+         o.database = v;
+         return QString();
+     }},
+    {"no-archive", "", "record nothing in the site archive during this run",
+     [](GuiOptions& o, const QString&) { return Flag(&GuiOptions::noArchive, o); }},
+    {"site", "NAME", "the site of the archive the work is recorded under, as \"Выбрать объект...\" chooses it",
+     [](GuiOptions& o, const QString& v) {
+         if (v.trimmed().isEmpty())
+             return QStringLiteral("параметру --site нужно название объекта");
+         o.site = v;
+         return QString();
+     }},
     {"screenshots", "DIR", "render the main window with each tab in front and every other window to PNG files in DIR, "
                            "offscreen, then exit",
      [](GuiOptions& o, const QString& v) {
@@ -99,7 +118,8 @@ base::HelpPage GuiHelpPage()
                         QStringLiteral(NODRA_VERSION),
                         {}};
     page.section(QStringLiteral("SYNOPSIS"))
-        .literal(QStringLiteral("nodra-configurator [--port NAME] [--baud N] [--address DDD] [--net-timeout MS] [--data-dir DIR] [FILE.cn2]"))
+        .literal(QStringLiteral("nodra-configurator [--port NAME] [--baud N] [--address DDD] [--net-timeout MS] [--data-dir DIR] "
+                                 "[--database URL|FILE | --no-archive] [--site NAME] [FILE.cn2]"))
         .literal(QStringLiteral("nodra-configurator --screenshots DIR"))
         .literal(QStringLiteral("nodra-configurator --help | --man | --version"));
     page.section(QStringLiteral("DESCRIPTION"))
@@ -130,6 +150,10 @@ base::HelpPage GuiHelpPage()
                              "(YYYYMMDDTHHMMSSZ-before-write.cn2, and .cd2 for a codes write), for \"Вернуть прежние "
                              "установки\"; the newest 200 and every one of the last 30 days are kept. --data-dir "
                              "names another folder."))
+        .item(QStringLiteral("~/.local/share/nodra-configurator/sites.sqlite"),
+              QStringLiteral("The site archive: each site's card, the settings read from and written to its panel, "
+                             "the history of the work and its journal events. --database names another file or a "
+                             "PostgreSQL server, --no-archive turns it off for a run."))
         .item(QStringLiteral("dUzuzo.ini, *.ini"),
               QStringLiteral("GPRS communicator settings, in the program's folder; dUzuzo.ini is loaded at start-up."));
     page.section(QStringLiteral("SEE ALSO")).paragraph(QStringLiteral("nodra-cli(1)"));

@@ -17,6 +17,9 @@ struct GuiOptions {
     QString address;              // --address: the device address preselected, as typed in Edit17
     std::optional<int> netTimeoutMs;  // --net-timeout: the network allowance for this run
     QString dataDir;         // --data-dir: where the backups of the panel's settings are kept
+    QString database;        // --database: the site archive (postgresql://... or an SQLite file)
+    bool noArchive = false;  // --no-archive: nothing recorded in the site archive this run
+    QString site;            // --site: the site the work is recorded under
     QString screenshotsDir;  // --screenshots: render every window into it and end
     QString settingsFile;    // opened as "Открыть" opens it, once the window is up
     bool help = false;

@@ -12,6 +12,8 @@ namespace {
 
 const QString kPortsKey = QStringLiteral("network/ports");
 const QString kAllowanceKey = QStringLiteral("network/allowanceMs");
+const QString kArchiveLocationKey = QStringLiteral("archive/location");
+const QString kArchiveOnKey = QStringLiteral("archive/on");
 
 QSettings Store()
 {
@@ -50,6 +52,26 @@ int InstallerSettings::networkAllowanceMs() const
 void InstallerSettings::setNetworkAllowanceMs(int ms)
 {
     Store().setValue(kAllowanceKey, ms);
+}
+
+QString InstallerSettings::archiveLocation() const
+{
+    return Store().value(kArchiveLocationKey).toString();
+}
+
+void InstallerSettings::setArchiveLocation(const QString& location)
+{
+    Store().setValue(kArchiveLocationKey, location.trimmed());
+}
+
+bool InstallerSettings::archiveOn() const
+{
+    return Store().value(kArchiveOnKey, true).toBool();
+}
+
+void InstallerSettings::setArchiveOn(bool on)
+{
+    Store().setValue(kArchiveOnKey, on);
 }
 
 }  // namespace nodra::ui

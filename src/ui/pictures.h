@@ -16,6 +16,7 @@ inline const QString kPrint = QStringLiteral(":/icons/print.svg");
 inline const QString kExit = QStringLiteral(":/icons/exit.svg");
 inline const QString kAbout = QStringLiteral(":/icons/about.svg");
 inline const QString kRestore = QStringLiteral(":/icons/restore.svg");
+inline const QString kSites = QStringLiteral(":/icons/sites.svg");
 inline const QString kApplication = QStringLiteral(":/icons/app-icon.svg");
 inline const QString kInformation = QStringLiteral(":/pictures/information.svg");
 inline const QString kError = QStringLiteral(":/pictures/error.svg");

@@ -16,14 +16,23 @@
 #include "ui/message_window.h"
 #include "ui/network_port_window.h"
 #include "ui/question_window.h"
+#include "ui/site_commands.h"
+#include "ui/sites_window.h"
+#include "ui/archive_settings_window.h"
 #include "ui/test_window.h"
+#include "config/settings_file.h"
+#include "sites/location.h"
+#include "sites/sql_archive.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
 
 namespace nodra::ui {
 
@@ -91,6 +100,125 @@ link::Question SampleLedger()
             config::kRestorePrevious, QStringLiteral("Закрыть"), false};
 }
 
+// A few sites as an installer's archive holds them after a season's work,
+// in a folder of the pictures' own; the session records under the first.
+void FillSampleArchive(MainWindow& window)
+{
+    auto* sitesWindow = window.findChild<SitesWindow*>();
+    if (!sitesWindow)
+        return;
+    static QTemporaryDir folder;
+    sites::ArchiveLocation location;
+    location.file = sites::DefaultArchiveFile(folder.path());
+    auto opened = sites::OpenArchive(location);
+    auto* archive = std::get_if<std::unique_ptr<sites::SiteArchive>>(&opened);
+    if (!archive)
+        return;
+    sites::SiteArchive& sample = **archive;
+    struct Sample {
+        const char* name;
+        const char* address;
+        const char* customer;
+        const char* number;
+        const char* code;
+    };
+    const Sample samples[] = {
+        {"Школа № 5", "ул. Садовая, 12", "Управление образования", "1205", "1.3.1.7"},
+        {"Аптека «Здоровье»", "пр. Мира, 48", "ООО «Здоровье»", "0417", "1.3.1.2"},
+        {"Склад ТД «Север»", "Промзона, 3, корп. 2", "ТД «Север»", "2211", "1.2.9.4"},
+        {"Детский сад № 11", "ул. Лесная, 7", "Управление образования", "1189", "1.3.1.7"},
+    };
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const config::StartupState start = config::Startup();
+    qint64 first = 0;
+    for (const Sample& entry : samples) {
+        sites::SiteCard card;
+        card.name = QString::fromUtf8(entry.name);
+        card.address = QString::fromUtf8(entry.address);
+        card.customer = QString::fromUtf8(entry.customer);
+        card.contacts = QStringLiteral("Дежурный: +7 900 123-45-67");
+        card.objectNumber = QString::fromUtf8(entry.number);
+        card.deviceCode = QString::fromUtf8(entry.code);
+        card.panelAddress = QStringLiteral("05");
+        card.panelSpeed = 115200;
+        card.port = QStringLiteral("/dev/ttyUSB0");
+        const auto id = sample.createSite(card);
+        if (!id.ok())
+            continue;
+        first = first ? first : id.value;
+    }
+    if (!first)
+        return;
+    sites::SiteCard card = sample.site(first).value->card;
+    card.notes = QStringLiteral("Прибор в щитовой на 1 этаже, ключ у вахтёра.");
+    sample.updateSite(first, card);
+    // Read in spring, a loop changed and written in autumn.
+    config::ConfigImage changed = start.image;
+    changed.setBlock(config::block::LoopMode(2), QStringLiteral("03"));
+    const QByteArray before = config::SettingsFileBytes(start.image);
+    const QByteArray after = config::SettingsFileBytes(changed);
+    const auto read = sample.addSnapshot(first, sites::SnapshotSource::Read, {before, {}, {}}, now.addDays(-200));
+    const auto written = sample.addSnapshot(first, sites::SnapshotSource::Written, {after, {}, {}}, now.addDays(-20));
+    sites::Operation operation;
+    operation.user = QStringLiteral("montazhnik");
+    operation.host = QStringLiteral("noutbuk");
+    operation.time = now.addDays(-200);
+    operation.snapshot = read.value;
+    sample.appendOperation(first, operation);
+    operation.time = now.addDays(-20);
+    operation.kind = sites::OperationKind::Write;
+    operation.beforeSnapshot = read.value;
+    operation.snapshot = written.value;
+    operation.changes = QStringList{QStringLiteral("Шлейфы: ШС 3, Тип: Пожарный тип → Охранный тип")};
+    sample.appendOperation(first, operation);
+    operation.time = now.addDays(-20).addSecs(300);
+    operation.kind = sites::OperationKind::Journal;
+    operation.changes.clear();
+    operation.snapshot.reset();
+    operation.beforeSnapshot.reset();
+    sample.appendOperation(first, operation);
+    operation.time = now.addDays(-2);
+    operation.kind = sites::OperationKind::Read;
+    operation.result = sites::OperationResult::Failed;
+    operation.message = QStringLiteral("Не удалось прочитать установки");
+    sample.appendOperation(first, operation);
+    // Two journal reads of the panel, a clear between them.
+    QByteArray records(256, 0);
+    const int events[] = {4, 6, 25, 30, 31, 60, 61, 10, 12, 44};
+    for (int i = 0; i < int(std::size(events)); ++i)
+        records[i] = char(events[i]);
+    sample.appendJournalRead(first, {now.addDays(-20), int(std::size(events)), records});
+    sample.recordJournalClear(first, now.addDays(-10));
+    QByteArray later(256, 0);
+    const int laterEvents[] = {7, 26, 27, 70, 9};
+    for (int i = 0; i < int(std::size(laterEvents)); ++i)
+        later[i] = char(laterEvents[i]);
+    sample.appendJournalRead(first, {now.addDays(-1), int(std::size(laterEvents)), later});
+
+    session::Session& session = sitesWindow->session();
+    session.setArchive(std::move(*archive));
+    session.setCurrentSite(session.archive()->site(first).value);
+    if (auto* commands = window.findChild<SiteCommands*>())
+        commands->showCurrentSite();
+}
+
+// The site window on one of its tabs, the current site selected.
+QWidget* SitesOnTab(MainWindow& window, int tab)
+{
+    auto* sitesWindow = window.findChild<SitesWindow*>();
+    if (!sitesWindow || !sitesWindow->session().archive())
+        return nullptr;
+    sitesWindow->refresh();
+    // Where an installer's own archive lies, not the pictures' temporary one.
+    sitesWindow->ArchiveLabel->setText(QStringLiteral("Архив: ~/.local/share/nodra-configurator/sites.sqlite"));
+    sitesWindow->SiteTabs->setCurrentIndex(tab);
+    if (tab == 2 && sitesWindow->SnapshotList->topLevelItemCount() > 1) {
+        sitesWindow->SnapshotList->topLevelItem(0)->setSelected(true);
+        sitesWindow->SnapshotList->topLevelItem(1)->setSelected(true);
+    }
+    return Shown(sitesWindow);
+}
+
 }  // namespace
 
 const QList<Screenshot>& Screenshots()
@@ -138,6 +266,25 @@ const QList<Screenshot>& Screenshots()
          }},
         {QStringLiteral("question-findings.png"), [](MainWindow& w) { return Asking(w, SampleFindings()); }},
         {QStringLiteral("question-ledger.png"), [](MainWindow& w) { return Asking(w, SampleLedger()); }},
+        {QStringLiteral("question-site.png"),
+         [](MainWindow& w) {
+             return Asking(w, {link::MessageKind::Confirmation, QStringLiteral("Архив объектов"),
+                               QStringLiteral("Прибора нет в архиве объектов. Создать объект «Гимназия № 2» и "
+                                              "записывать в него работу с прибором?"),
+                               QString(), QStringLiteral("Да, создать объект"), QStringLiteral("Нет"), true});
+         }},
+        {QStringLiteral("sites.png"), [](MainWindow& w) { return SitesOnTab(w, 0); }},
+        {QStringLiteral("sites-history.png"), [](MainWindow& w) { return SitesOnTab(w, 1); }},
+        {QStringLiteral("sites-snapshots.png"), [](MainWindow& w) { return SitesOnTab(w, 2); }},
+        {QStringLiteral("sites-journal.png"), [](MainWindow& w) { return SitesOnTab(w, 3); }},
+        {QStringLiteral("archive-settings.png"),
+         [](MainWindow& w) -> QWidget* {
+             auto* settings = w.findChild<ArchiveSettingsWindow*>();
+             if (!settings)
+                 return nullptr;
+             settings->setSettings(QString(), true);
+             return Shown(settings);
+         }},
     };
     return shots;
 }
@@ -175,6 +322,7 @@ QStringList SaveScreenshots(MainWindow& window, const QString& dir)
         column->ComboBox2->setCurrentIndex(link::kDefaultBaudIndex);
     }
     window.setTabSound({});
+    FillSampleArchive(window);
     Shown(&window);
 
     QStringList failed;

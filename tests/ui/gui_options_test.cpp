@@ -13,6 +13,8 @@ class GuiOptionsTest : public QObject {
 private Q_SLOTS:
     void parses_data();
     void parses();
+    void archiveOptions_data();
+    void archiveOptions();
 };
 
 void GuiOptionsTest::parses_data()
@@ -63,6 +65,30 @@ void GuiOptionsTest::parses()
     QCOMPARE(QStringList({o.port, o.baud ? QString::number(*o.baud) : QString(), o.address, o.settingsFile, flags,
                           o.screenshotsDir})
                  .join(u'|'),
+             expected);
+}
+
+void GuiOptionsTest::archiveOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");  // "database|off|site", or the problem
+    QTest::newRow("none: the installer's setting") << QStringList{} << u"|0|"_qs;
+    QTest::newRow("a team's server and a site")
+        << QStringList{u"--database"_qs, u"postgresql://ivan@archive/objects"_qs, u"--site"_qs, u"Школа № 5"_qs}
+        << u"postgresql://ivan@archive/objects|0|Школа № 5"_qs;
+    QTest::newRow("off for a run") << QStringList{u"--no-archive"_qs} << u"|1|"_qs;
+    QTest::newRow("a site without a name") << QStringList{u"--site"_qs, u" "_qs}
+                                           << u"параметру --site нужно название объекта"_qs;
+}
+
+void GuiOptionsTest::archiveOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    const ui::GuiCommandLine line = ui::ParseGuiCommandLine(arguments);
+    const ui::GuiOptions& o = line.options;
+    QCOMPARE(line.problem.isEmpty() ? QStringList({o.database, QString::number(int(o.noArchive)), o.site}).join(u'|')
+                                    : line.problem,
              expected);
 }
 

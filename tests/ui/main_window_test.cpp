@@ -37,6 +37,7 @@ private Q_SLOTS:
     void commandColumn_data();
     void commandColumn();
     void tabOrder();
+    void columnShowsEveryControlWhole();
     void menus();
     void tabSoundOncePerChange();
     void tabSoundNeverWaits();
@@ -194,6 +195,8 @@ void MainWindowTest::commandColumn_data()
     row("Edit17", "00", "Адрес прибора", "Адрес прибора");
     row("Button2", "ОК", "Установить текущий адрес", "ОК");
     row("AdvGlowButton5", "Найти прибор", "Автоматический поиск прибора", "Найти прибор");
+    row("SiteField", "", "Объект архива", "Объект");
+    row("SitesButton", "", "Выбрать объект архива, в который записывается работа с прибором", "Выбрать объект...");
     row("AdvGlowButton18", "Прочитать все", "Чтение всех установок прибора (Ctrl+R)", "Прочитать все");
     row("AdvGlowButton19", "Записать все", "Запись всех установок прибора", "Записать все");
     row("RzBmpButton5", "", "Сброс звука", "Сброс звука");
@@ -225,6 +228,23 @@ void MainWindowTest::commandColumn()
             QVERIFY(!button->icon().isNull());
     } else if (auto* field = qobject_cast<QLineEdit*>(control)) {
         QCOMPARE(field->text(), caption);
+    }
+}
+
+// The column is full: every control inside it whole, none over another.
+void MainWindowTest::columnShowsEveryControlWhole()
+{
+    ui::MainWindow window;
+    window.show();
+    QCoreApplication::processEvents();
+    ui::CommandColumn* column = window.commandColumn();
+    QList<QRect> placed;
+    for (QWidget* control : column->controls()) {
+        const QRect at(control->mapTo(column, QPoint(0, 0)), control->size());
+        QVERIFY2(column->rect().contains(at), qPrintable(control->objectName() + QStringLiteral(" %1 %2").arg(at.bottom()).arg(column->height())));
+        for (const QRect& other : placed)
+            QVERIFY2(!other.intersects(at), qPrintable(control->objectName() + QStringLiteral(" %1-%2 / %3-%4").arg(at.top()).arg(at.bottom()).arg(other.top()).arg(other.bottom())));
+        placed << at;
     }
 }
 

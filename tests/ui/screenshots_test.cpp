@@ -45,6 +45,9 @@ void ScreenshotsTest::everyWindowRendered()
         {"busy.png", {351, 40}},         {"about.png", {294, 222}},           {"test.png", {528, 342}},
         {"loop.png", {719, 484}},        {"compare.png", {860, 500}},         {"network-port.png", {330, 140}},
         {"question-findings.png", {640, 280}}, {"question-ledger.png", {640, 280}},
+        {"sites.png", {900, 560}},       {"sites-history.png", {900, 560}},   {"sites-snapshots.png", {900, 560}},
+        {"sites-journal.png", {900, 560}}, {"archive-settings.png", {444, 160}},
+        {"question-site.png", {640, 100}},
     };
     for (const auto& shot : expected) {
         const QImage image(QDir(out).filePath(QLatin1String(shot.file)));
