@@ -30,7 +30,9 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <ctime>
 #include <optional>
+#include <poll.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -358,6 +360,24 @@ void NoPanel()
 
 // A line with no panel: every one of the 1785 probes waits out its time-out
 // of 21 ms.
+// The machine's own floor under the search: this process doing nothing but
+// waiting out probe time-outs, as the search's read does (ppoll to the
+// microsecond), with no port, no frame and no progress. On a virtual
+// machine each wait wakes up late by what the host lets it; the search
+// cannot be quicker than this.
+double BareWaitsRatio()
+{
+    constexpr int kWaits = 300;
+    const qint64 waitUs = link::ReadTimeoutUs(link::kProbeLimit);
+    QElapsedTimer timer;
+    timer.start();
+    for (int wait = 0; wait < kWaits; ++wait) {
+        const timespec span{time_t(waitUs / 1000000), long(waitUs % 1000000) * 1000};
+        ::ppoll(nullptr, 0, &span, nullptr);
+    }
+    return timer.nsecsElapsed() / 1e3 / (double(kWaits) * double(waitUs));
+}
+
 void Search()
 {
     auto figure = LineFigure(QStringLiteral("search, no panel"), {QStringLiteral("search")}, 115200,
@@ -367,6 +387,8 @@ void Search()
     figure->limit = link::kSearchProbes * link::ReadTimeoutUs(link::kProbeLimit) / 1e6;
     figure->limitText = QStringLiteral("1785 × 21 ms");
     figure->goal = kFloorGoal;
+    figure->note = QStringLiteral("bare 21 ms waits on this machine, nothing else: %1")
+                       .arg(BareWaitsRatio(), 0, 'f', 2);
     Print(*figure);
 }
 
