@@ -138,11 +138,12 @@ void OpsCliTest::searchFindsThePanel()
 }
 
 // The port stays open through the search and its speed changes there, probe
-// by probe; a panel paced at its own speed is found and confirmed by a
-// second probe. (At 9600 the reply's ":" comes some 16 ms into the probe's
-// 21 ms, after the request's own 14.6 ms on the line: how that fits is
-// shown on the virtual clock, not here, where a busy machine could delay
-// the simulated panel by more than the 5 ms left.)
+// by probe; the panel is found at its own address and speed and confirmed
+// by a second probe. The simulator answers at once here: paced at its
+// speed, its reply's ":" comes only after the request's own line time
+// (7.3 ms at 19200, 14.6 ms at 9600) within the probe's 21 ms, and a test
+// process held up on a busy machine then misses it now and then. How the
+// line's timing fits the probe is shown on the virtual clock instead.
 void OpsCliTest::searchOnTheOpenPortAtEachSpeed_data()
 {
     QTest::addColumn<int>("address");
@@ -164,7 +165,7 @@ void OpsCliTest::searchOnTheOpenPortAtEachSpeed()
     QFETCH(int, address);
     QFETCH(int, baud);
     QFETCH(QString, speedText);
-    SimProcess sim({u"--pace"_qs, u"--address"_qs, QString::number(address), u"--baud"_qs, QString::number(baud)});
+    SimProcess sim({u"--address"_qs, QString::number(address), u"--baud"_qs, QString::number(baud)});
     const CliResult found = RunCli({u"search"_qs, u"--port"_qs, sim.terminal()});
     QCOMPARE(found.exitCode, 0);
     QCOMPARE(found.out, u"Адрес прибора: %1, Скорость: %2\n"_qs.arg(address, 3, 10, QLatin1Char('0')).arg(speedText));
