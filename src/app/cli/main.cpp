@@ -336,7 +336,7 @@ int main(int argc, char** argv)
         // restore --snapshot takes a site that is there; the others make one.
         // A printout's recording is nodra-cli-print's, which it hands over to.
         if (command->records && (!command->paints || NODRA_CLI_PRINTING))
-            context.chooseSite(line.options.snapshot == 0);
+            context.recordUnderSite(line.options.snapshot == 0);
         status = command->run(context);
         // One line, whatever the database's client said over several.
         if (const QString archiveLine = context.takeArchiveLine(); !archiveLine.isEmpty())

@@ -154,9 +154,35 @@ struct SiteAt {
     int status = kSuccess;
 };
 
-SiteAt OpenNamedSite(Context& context)
+// What the site commands are given is checked before the archive is
+// opened: a misuse never opens it, nor makes its file. The exit status
+// (2) when the name is blank, or when --csv goes with --json (the one
+// would be left out) or names a file that cannot be made.
+std::optional<int> Misused(Context& context, bool takesCsv)
+{
+    if (context.args()[0].trimmed().isEmpty()) {
+        context.err() << QStringLiteral("nodra-cli: нужно название объекта") << Qt::endl;
+        return kUsage;
+    }
+    const QString csv = context.options().csv;
+    if (!takesCsv || csv.isEmpty())
+        return std::nullopt;
+    if (context.options().json) {
+        context.err() << QStringLiteral("nodra-cli: --csv и --json вместе не даются: выберите одно") << Qt::endl;
+        return kUsage;
+    }
+    if (csv != u"-" && !CanCreate(context, csv))
+        return kUsage;
+    return std::nullopt;
+}
+
+SiteAt OpenNamedSite(Context& context, bool takesCsv = false)
 {
     SiteAt at;
+    if (const auto status = Misused(context, takesCsv)) {
+        at.status = *status;
+        return at;
+    }
     at.archive = ArchiveForSites(context);
     if (!at.archive) {
         at.status = kFailed;
@@ -231,7 +257,7 @@ int RunSiteShow(Context& context)
 
 int RunHistory(Context& context)
 {
-    const SiteAt at = OpenNamedSite(context);
+    const SiteAt at = OpenNamedSite(context, true);
     if (!at.site)
         return at.status;
     const auto operations = at.archive->operations(at.site->id);
@@ -323,7 +349,7 @@ int RunSnapshotExport(Context& context)
 
 int RunJournalArchive(Context& context)
 {
-    const SiteAt at = OpenNamedSite(context);
+    const SiteAt at = OpenNamedSite(context, true);
     if (!at.site)
         return at.status;
     sites::JournalFilter filter;
