@@ -729,8 +729,13 @@ OpenedArchive OpenPostgres(const ArchiveLocation& location)
         db.setUserName(location.user);
         db.setDatabaseName(location.database);
         // No password: the client library reads ~/.pgpass or PGPASSWORD itself.
-        db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=nodra-configurator")
-                                 .arg(kPostgresConnectTimeoutS));
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=nodra-configurator;"
+                                            "keepalives=1;keepalives_idle=%2;keepalives_interval=%3;"
+                                            "keepalives_count=3;tcp_user_timeout=%4")
+                                 .arg(kPostgresConnectTimeoutS)
+                                 .arg(kPostgresSilenceLimitS / 2)
+                                 .arg(kPostgresSilenceLimitS / 6)
+                                 .arg(kPostgresSilenceLimitS * 1000));
         if (!db.open())
             error = kCannotConnect.arg(location.text(), db.lastError().text().trimmed());
         else if (QSqlQuery quiet(db); !quiet.exec(QStringLiteral("SET client_min_messages = WARNING")))

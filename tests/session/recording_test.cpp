@@ -5,6 +5,7 @@
 
 #include "config/defaults.h"
 #include "config/safe_write.h"
+#include "lost_archive.h"
 #include "panel_bench.h"
 #include "session/operations.h"
 #include "session/recording.h"
@@ -45,46 +46,6 @@ Outcome ReadAllOf(test::PanelBench& b)
     config::FormState form = config::Startup().form;
     return session::ReadAll(b.session, b.view, form).outcome;
 }
-
-// A database that has gone away: every call says so.
-class LostArchive final : public sites::SiteArchive {
-public:
-    static inline const QString kLost = QStringLiteral("сервер не отвечает");
-    template <class T = std::monostate>
-    static sites::Stored<T> lost()
-    {
-        return sites::Stored<T>::failed(kLost);
-    }
-
-    QString location() const override { return QStringLiteral("postgresql://nodra@archive/sites"); }
-    sites::Stored<qint64> createSite(const sites::SiteCard&) override { return lost<qint64>(); }
-    sites::Stored<std::optional<sites::Site>> site(qint64) override { return lost<std::optional<sites::Site>>(); }
-    sites::Stored<std::optional<sites::Site>> findSite(const QString&) override
-    {
-        return lost<std::optional<sites::Site>>();
-    }
-    sites::Stored<QList<sites::Site>> searchSites(const QString&) override { return lost<QList<sites::Site>>(); }
-    sites::Stored<> updateSite(qint64, const sites::SiteCard&) override { return lost(); }
-    sites::Stored<> deleteSiteWithEverything(qint64) override { return lost(); }
-    sites::Stored<qint64> addSnapshot(qint64, sites::SnapshotSource, const sites::SnapshotData&,
-                                      const QDateTime&) override
-    {
-        return lost<qint64>();
-    }
-    sites::Stored<QList<sites::SnapshotInfo>> snapshots(qint64) override { return lost<QList<sites::SnapshotInfo>>(); }
-    sites::Stored<sites::SnapshotData> snapshotData(qint64) override { return lost<sites::SnapshotData>(); }
-    sites::Stored<qint64> appendOperation(qint64, const sites::Operation&) override { return lost<qint64>(); }
-    sites::Stored<QList<sites::Operation>> operations(qint64) override { return lost<QList<sites::Operation>>(); }
-    sites::Stored<sites::JournalAppend> appendJournalRead(qint64, const sites::JournalReading&) override
-    {
-        return lost<sites::JournalAppend>();
-    }
-    sites::Stored<> recordJournalClear(qint64, const QDateTime&) override { return lost(); }
-    sites::Stored<QList<sites::ArchivedEvent>> journal(qint64, const sites::JournalFilter&) override
-    {
-        return lost<QList<sites::ArchivedEvent>>();
-    }
-};
 
 struct Fixture {
     test::PanelBench bench;
@@ -289,7 +250,7 @@ void RecordingTest::lostArchiveIsToldOnceAndChangesNothing()
 
     test::PanelBench bench;
     setup(bench);
-    bench.session.setArchive(std::make_unique<LostArchive>());
+    bench.session.setArchive(std::make_unique<test::LostArchive>());
     sites::Site site;
     site.id = 1;
     site.card.name = QStringLiteral("Школа 5");
@@ -300,7 +261,7 @@ void RecordingTest::lostArchiveIsToldOnceAndChangesNothing()
         QCOMPARE(bench.view.messages[i].message, plain.view.messages[i].message);
     const test::RecordedMessage& told = bench.view.messages.last();
     QCOMPARE(told.kind, link::MessageKind::Information);
-    QCOMPARE(told.message, session::kNotArchived.arg(LostArchive::kLost));
+    QCOMPARE(told.message, session::kNotArchived.arg(test::LostArchive::kLost));
     QVERIFY(bench.session.image() == plain.session.image());
 }
 

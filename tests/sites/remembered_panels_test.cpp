@@ -107,24 +107,26 @@ void RememberedPanelsTest::spots()
     QFETCH(Spots, spots);
     ListedSites archive;
     archive.sites = sites;
-    QCOMPARE(RememberedPanels(archive, kUsb0), spots);
+    QCOMPARE(RememberedPanels(archive, kUsb0).value, spots);
 }
 
 // A database that cannot be reached costs the search nothing but its
-// memory; a port without a name has none.
+// memory, and says why; a port without a name has none.
 void RememberedPanelsTest::archiveThatFailsRemembersNothing()
 {
     ListedSites archive;
     for (int day = 0; day < 40; ++day)
         archive.sites << Met(kUsb0, QStringLiteral("%1").arg(day, 2, 16, QLatin1Char('0')), 9600, day);
     // Many sites on one adapter: the newest few.
-    const Spots newest = RememberedPanels(archive, kUsb0);
+    const Spots newest = RememberedPanels(archive, kUsb0).value;
     QCOMPARE(newest.size(), kRememberedSpots);
     QCOMPARE(newest.first(), (LineSpot{39, 0}));
     QCOMPARE(newest.last(), (LineSpot{39 - kRememberedSpots + 1, 0}));
-    QVERIFY(RememberedPanels(archive, QString()).isEmpty());
+    QVERIFY(RememberedPanels(archive, QString()).value.isEmpty());
     archive.failure = QStringLiteral("сервер недоступен");
-    QVERIFY(RememberedPanels(archive, kUsb0).isEmpty());
+    const Stored<Spots> lost = RememberedPanels(archive, kUsb0);
+    QVERIFY(lost.value.isEmpty());
+    QCOMPARE(lost.error, archive.failure);
 }
 
 NODRA_TEST(RememberedPanelsTest)

@@ -28,7 +28,8 @@ constexpr Command kCommands[] = {
     {"search", "[--all] [--json]",
      "finds the panel on the port: first the addresses and speeds of the sites last met on this port (from the "
      "site archive: the data folder's, or the one --database names; not with --no-archive), then every address "
-     "000-254 at each of the seven speeds; prints "
+     "000-254 at each of the seven speeds (an archive that cannot answer is said on standard error, after the "
+     "search); prints "
      "\"Адрес прибора: DDD, Скорость: N\"; with --all, every panel on the line, one such line each",
      0, 0, RunSearch, false, "--json --all --database --no-archive"},
     {"journal", "[--csv FILE]",
