@@ -79,6 +79,9 @@ void SearchCliTest::unreachableArchiveIsSaidAndTheLineSwept()
         found.err.indexOf(u"\nАрхив объектов не ответил, прибор искали без него: "
                           "Не удалось подключиться к базе архива postgresql://nodra@127.0.0.1:1/sites: "_qs);
     QVERIFY2(foundAt > 0 && notAskedAt > foundAt, qPrintable(found.err));
+    // One line, the last.
+    QCOMPARE(found.err.mid(notAskedAt + 1).count(u'\n'), 1);
+    QVERIFY(found.err.endsWith(u'\n'));
     QCOMPARE(found.err.count(u"Архив объектов не ответил"_qs), 1);
 }
 

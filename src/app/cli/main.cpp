@@ -339,9 +339,8 @@ int main(int argc, char** argv)
         if (command->records && (!command->paints || NODRA_CLI_PRINTING))
             context.recordUnderSite(line.options.snapshot == 0);
         status = command->run(context);
-        // One line, whatever the database's client said over several.
         if (const QString archiveLine = context.takeArchiveLine(); !archiveLine.isEmpty())
-            context.err() << archiveLine.split(u'\n', Qt::SkipEmptyParts).join(u' ').simplified() << Qt::endl;
+            context.err() << archiveLine << Qt::endl;
         context.out().flush();
         // Ctrl+C that stopped the operation: the shell's status for it, after
         // what the operation said.
