@@ -6,9 +6,9 @@
 #include "config/defaults.h"
 #include "config/safe_write.h"
 #include "lost_archive.h"
-#include "panel_bench.h"
 #include "session/operations.h"
 #include "session/recording.h"
+#include "session_bench.h"
 #include "test_registry.h"
 
 #include <QTemporaryDir>
@@ -25,18 +25,7 @@ struct NoList : journal::JournalList {
     void showRows(const QList<journal::JournalRow>&) override { }
 };
 
-// A form the checks before a write have nothing to say about, with codes of its own.
-config::FormState SoundForm()
-{
-    config::FormState form = config::Startup().form;
-    const char* codes[] = {"418273", "905126", "337901", "680254", "512938", "774610"};
-    for (int u = 0; u < config::kUserCount; ++u)
-        form.users.users[size_t(u)].password = QString::fromLatin1(codes[u]);
-    for (config::TelephoneSettings& phone : form.numbers.telephones)
-        phone.objectNumber = QStringLiteral("1234");
-    form.codes.cells[0] = QStringLiteral("1A2B");
-    return form;
-}
+using test::SoundForm;
 
 using Operation = std::function<Outcome(test::PanelBench&)>;
 using Setup = std::function<void(test::PanelBench&)>;
@@ -47,15 +36,10 @@ Outcome ReadAllOf(test::PanelBench& b)
     return session::ReadAll(b.session, b.view, form).outcome;
 }
 
-struct Fixture {
-    test::PanelBench bench;
-    QTemporaryDir data;
-
+struct Fixture : test::SessionBench {
     // An SQLite archive in the data folder, and the site "Школа 5" chosen.
     Fixture()
     {
-        bench.session.image() = config::Startup().image;
-        bench.session.setDataFolder(data.path());
         if (const QString problem = session::OpenSessionArchive(bench.session, QString(), false); !problem.isEmpty())
             qWarning("%s", qPrintable(problem));
     }
