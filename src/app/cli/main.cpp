@@ -86,7 +86,7 @@ constexpr Command kCommands[] = {
     {"site-show", "NAME [--json]",
      "shows a site's card (a field a line: key, tab, value) and its snapshots (\"snapshot\", id, time, source, "
      "SHA-256)", 1, 1, RunSiteShow, false, "--json --database", true},
-    {"history", "NAME [--json] [--csv FILE]",
+    {"history", "NAME [--json | --csv FILE]",
      "lists what was done to a site's panel, oldest first: time, operation, result, user, host, snapshot, snapshot "
      "before, the settings changed (\"; \" between them), the message", 1, 1, RunHistory, false,
      "--json --database", true},
@@ -94,7 +94,7 @@ constexpr Command kCommands[] = {
      "saves a snapshot of the site as a file, its form by the file's extension: .cd2 the codes, .ini the "
      "communicator's settings, anything else the settings file (.cn2), byte for byte as kept", 2, 2,
      RunSnapshotExport, false, "--database", true},
-    {"journal-archive", "NAME [--kind K] [--loop N] [--since T] [--csv FILE] [--json]",
+    {"journal-archive", "NAME [--kind K] [--loop N] [--since T] [--json | --csv FILE]",
      "lists a site's journal archive, oldest first: event number, name, after, before (the times of the two reads "
      "that bracket it; after is empty when unknown), gap (the reason on a gap row)", 1, 1, RunJournalArchive, false,
      "--json --database --kind --loop --since", true},
