@@ -11,6 +11,7 @@
 
 #include "link/connection.h"
 #include "link/device_search.h"
+#include "link/frame.h"
 #include "link/port.h"
 #include "link/transactions.h"
 #include "remembered_site.h"
@@ -31,10 +32,13 @@
 #include <functional>
 #include <memory>
 #include <ctime>
+#include <fcntl.h>
 #include <optional>
 #include <poll.h>
 #include <sched.h>
+#include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace nodra;
 
@@ -125,6 +129,23 @@ public:
         }
         return characters;
     }
+    // The requests the panel answered, in order, from the log.
+    QList<QByteArray> answeredRequests() const
+    {
+        QFile file(log_);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QList<QByteArray> answered;
+        QByteArray request;
+        while (!file.atEnd()) {
+            const QByteArray line = file.readLine().trimmed();
+            if (line.startsWith("-> "))
+                request = line.mid(3);
+            else if (line.startsWith("<- ") && !request.isEmpty())
+                answered << std::exchange(request, QByteArray());
+        }
+        return answered;
+    }
 
 private:
     static inline int count_ = 0;
@@ -212,6 +233,66 @@ constexpr int kSearchRuns = 3;      // the search takes 37 s a run
 constexpr double kLineGoal = 1.15;  // read-all, write-all, journal: inside / wire
 constexpr double kFloorGoal = 1.05;  // no panel: inside / the tries' time-outs; the search likewise
 
+// The floor of these exchanges on this machine: the same requests written
+// to a fresh simulated panel's terminal by a bare loop (no Qt, no checks, no
+// retries), each reply read to its ";", against their wire time; the median
+// of three such replays. It is what the panel's wake-up on each request, the
+// terminal's hand-over of each reply and a process's wake-up on it cost,
+// which on a virtual machine come to about a character's time at 115200
+// each: the program cannot be quicker than this. A panel restarted at
+// another speed stops answering the replay: it ends there, and `replayed`
+// tells how many exchanges it made.
+double BareReplayRatio(qint32 baud, const QList<QByteArray>& requests, qsizetype& replayed)
+{
+    replayed = 0;
+    if (requests.isEmpty() || (baud != 9600 && baud != 115200))
+        return 0;
+    Sim sim(baud, {});
+    const int fd = ::open(qPrintable(sim.terminal()), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    termios line {};
+    tcgetattr(fd, &line);
+    cfmakeraw(&line);
+    cfsetspeed(&line, baud == 9600 ? B9600 : B115200);
+    tcsetattr(fd, TCSANOW, &line);
+    QList<double> ratios;
+    for (int replay = 0; replay < 3; ++replay) {
+        qint64 characters = 0;
+        qsizetype answered = 0;
+        QElapsedTimer timer;
+        timer.start();
+        qint64 endNs = 0;
+        for (const QByteArray& request : requests) {
+            tcflush(fd, TCIFLUSH);
+            if (::write(fd, request.constData(), size_t(request.size())) != request.size())
+                break;
+            QByteArray reply;
+            while (!reply.endsWith(';')) {
+                pollfd in{fd, POLLIN, 0};
+                const timespec span{0, 300000000};
+                if (::ppoll(&in, 1, &span, nullptr) <= 0)
+                    break;
+                char buffer[512];
+                const ssize_t n = ::read(fd, buffer, sizeof buffer);
+                if (n > 0)
+                    reply.append(buffer, n);
+            }
+            if (!reply.endsWith(';'))
+                break;
+            characters += request.size() + reply.size();
+            ++answered;
+            endNs = timer.nsecsElapsed();
+        }
+        if (answered == 0)
+            break;
+        replayed = answered;
+        ratios << endNs / 1e9 / (characters * double(link::kBitsPerCharacter) / baud);
+    }
+    ::close(fd);
+    return ratios.isEmpty() ? 0 : Median(ratios);
+}
+
 // Runs a panel operation against a fresh simulated panel each time. The
 // limit is the wire time (the characters both ways, from the simulator's
 // log), unless `limit` gives one. Nothing when a run failed.
@@ -221,6 +302,7 @@ std::optional<Figure> LineFigure(const QString& name, const QStringList& command
     Figure figure;
     figure.name = name;
     QList<double> wire;
+    QList<QByteArray> requests;  // those of the first run
     for (int run = 0; run < runs; ++run) {
         Sim sim(baud, faults);
         const auto once = RunCli(command + QStringList{QStringLiteral("--port"), sim.terminal(),
@@ -231,10 +313,19 @@ std::optional<Figure> LineFigure(const QString& name, const QStringList& command
         figure.inside << *once->inside;
         figure.withProcess << once->withProcess;
         wire << sim.lineCharacters() * double(link::kBitsPerCharacter) / baud;
+        if (requests.isEmpty())
+            requests = sim.answeredRequests();
     }
     figure.limit = Median(wire);
     figure.limitText = QStringLiteral("wire");
     figure.goal = kLineGoal;
+    // What the machine adds to the wire whatever the program does.
+    qsizetype replayed = 0;
+    if (const double floor = BareReplayRatio(baud, requests, replayed); floor > 0)
+        figure.note = QStringLiteral("%1 %2 exchanges bare on this machine: %3")
+                          .arg(replayed == requests.size() ? QStringLiteral("the same") : QStringLiteral("its first"))
+                          .arg(replayed)
+                          .arg(floor, 0, 'f', 2);
     return figure;
 }
 

@@ -87,7 +87,7 @@ void SimPort::write(const QByteArray& data)
 QByteArray SimPort::read(int limit)
 {
     ensureUsable();
-    link::ReadRule rule(limit, baud_);
+    link::ReadRule rule(limit, baud_, replyMarginUs());
     const qint64 startUs = clock_.nowUs();
     while (!rule.finished()) {
         const qint64 deadlineUs = startUs + rule.deadlineUs();

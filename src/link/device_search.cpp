@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace nodra::link {
@@ -24,17 +25,42 @@ const QString kProbeAddress = QStringLiteral("0014");
 
 const QString& kNotFoundHeadline = kSearchFailed;
 
+// The sweep's probe waits its 21 ms from the request, of which the request
+// itself takes 14.6 ms on the line at 9600, and a USB adapter may hold the
+// reply's first characters for a packet gap: a panel that answers in its
+// time can still miss it. That is the price of sweeping 1785 spots quickly.
+// Where a panel is expected (met there before, or just answered and asked
+// again) the probe waits that much longer: it costs little, and a miss
+// there would cost the whole sweep.
+qint64 ExpectedReplyMarginUs(PanelLink& link)
+{
+    const qsizetype requestLength = link.buildFrame(command::kReadRam, kProbeCount + kProbeAddress).size();
+    return qint64(std::ceil(requestLength * CharacterTimeUs(link.port().baudRate()))) + kUsbPacketGapUs;
+}
+
+// One probe of a spot where a panel is expected.
+bool ProbeExpected(PanelLink& link)
+{
+    Port& port = link.port();
+    struct Margin {
+        Port& port;
+        ~Margin() { port.setReplyMarginUs(0); }
+    } margin{port};
+    port.setReplyMarginUs(ExpectedReplyMarginUs(link));
+    return ProbePanel(link, AfterMiss::DropInput);
+}
+
 // A reply may be a late one meant for the probe before, at another address
 // or speed: the panel counts as found only when, once the line has settled,
 // the same address and speed answer a second probe. A probe that draws
 // nothing leaves the line as it is: the next probe's change of speed drops
 // what came late.
-bool AnswersTwice(PanelLink& link)
+bool AnswersTwice(PanelLink& link, bool expected)
 {
-    if (!ProbePanel(link, AfterMiss::DropInput))
+    if (!(expected ? ProbeExpected(link) : ProbePanel(link, AfterMiss::DropInput)))
         return false;
     link.port().settle(SettleTimeUs(kProbeLimit, link.port().baudRate()));
-    return ProbePanel(link, AfterMiss::DropInput);
+    return ProbeExpected(link);
 }
 
 // The next speed on the port as it stands open (reopening it at every probe
@@ -235,7 +261,7 @@ SearchResult SearchDevice(PanelLink& link, OperationView& view, const SearchPlan
             busy.setCaption(caption(spot));
             ChangeSpeed(port, kBauds[spot.baudIndex]);
             ++result.data.probes;
-            if (AnswersTwice(link)) {
+            if (AnswersTwice(link, k < rememberedCount)) {
                 result.data.panels << spot;
                 if (!plan.wholeLine)
                     return found(QString(), SearchFoundText(spot.addressIndex, spot.baudIndex));

@@ -29,8 +29,9 @@ struct LineSpot {
 
 // What the search tries.
 struct SearchPlan {
-    // Probed first, in this order: where panels answered on this port
-    // before. Spots outside the line's addresses and speeds are left out.
+    // Probed first, in this order, each awaited longer than the sweep's
+    // probes: where panels answered on this port before. Spots outside the
+    // line's addresses and speeds are left out.
     QList<LineSpot> remembered;
     // Every address at every speed, to the end: every panel that answers is
     // listed (the remembered spots are not probed first then).

@@ -45,6 +45,8 @@ public:
     bool isNetwork() const override { return active_->isNetwork(); }
     bool setsLineSpeed() const override { return active_->setsLineSpeed(); }
     qint64 useProbeAllowance(bool on) override { return active_->useProbeAllowance(on); }
+    void setReplyMarginUs(qint64 us) override { active_->setReplyMarginUs(us); }
+    qint64 replyMarginUs() const override { return active_->replyMarginUs(); }
     LineFailure lastFailure() const override { return active_->lastFailure(); }
 
 private:

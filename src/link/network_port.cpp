@@ -470,7 +470,7 @@ QByteArray NetworkPort::read(int limit)
 {
     if (!open_)
         throw PortError(kPortNotOpen);
-    ReadRule rule(limit, baud_, currentAllowanceUs());
+    ReadRule rule(limit, baud_, currentAllowanceUs() + replyMarginUs());
     QElapsedTimer timer;
     timer.start();
     ReadSteps steps;

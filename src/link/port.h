@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -98,8 +99,8 @@ inline constexpr qint64 kBegunReplyAllowanceUs = 2 * kUsbPacketGapUs;
 // whole even where the total time-out is short (journal pointer, clock, probe).
 class ReadRule {
 public:
-    // `allowanceUs` is the port's latency beyond the line (a network's), added
-    // to the total time-out.
+    // `allowanceUs` is added to the total time-out: the port's latency beyond
+    // the line (a network's) and the margin of a reply expected there.
     ReadRule(int limit, qint32 baud, qint64 allowanceUs = 0);
 
     // Takes one arrived character; false when the read no longer takes any.
@@ -191,6 +192,11 @@ public:
         (void)on;
         return 0;
     }
+    // A reply expected at the address and speed in effect (a panel met
+    // there before, or one that has just answered a probe) is awaited this
+    // much beyond the read's time-out, until set back to 0.
+    virtual void setReplyMarginUs(qint64 us) { replyMarginUs_ = std::max<qint64>(us, 0); }
+    virtual qint64 replyMarginUs() const { return replyMarginUs_; }
     // What broke the last exchange where the port knows it better than
     // "check the port": the connection lost, no answer over the network.
     // Cleared by open().
@@ -199,6 +205,9 @@ public:
     // (the installer's setting); a local line has no such allowance.
     virtual void setNetworkAllowanceMs(int ms) { (void)ms; }
     virtual int networkAllowanceMs() const { return 0; }
+
+private:
+    qint64 replyMarginUs_ = 0;
 };
 
 // The tries of one exchange on the port's clock. A reply taken after several

@@ -150,7 +150,7 @@ QByteArray SerialPort::read(int limit)
 {
     if (!port_.isOpen())
         throw PortError(kPortNotOpen);
-    ReadRule rule(limit, baud_);
+    ReadRule rule(limit, baud_, replyMarginUs());
     QElapsedTimer timer;
     timer.start();
     ReadSteps steps;

@@ -49,6 +49,8 @@ private Q_SLOTS:
     void aMissWaitsOnlyForItsProbe();
     void rememberedSpotsFirst_data();
     void rememberedSpotsFirst();
+    void expectedPanelAwaitedLonger_data();
+    void expectedPanelAwaitedLonger();
     void wholeLineListsEveryPanel_data();
     void wholeLineListsEveryPanel();
     void wholeLineCancelledTellsWhatItFound_data();
@@ -332,6 +334,47 @@ void DeviceSearchTest::rememberedSpotsFirst()
     for (qsizetype i = 1; i <= rememberedMisses && i < bench.view.progress.size() - 1; ++i)
         QCOMPARE(bench.view.progress[i], 0.0);
     QCOMPARE(bench.view.progress.last(), 100.0);
+}
+
+void DeviceSearchTest::expectedPanelAwaitedLonger_data()
+{
+    QTest::addColumn<int>("panelBaud");
+    QTest::addColumn<int>("lateMs");
+    QTest::addColumn<int>("lateFrom");  // the first frame answered late
+    QTest::addColumn<bool>("found");
+    // Beyond the sweep's 21 ms a remembered spot waits the request's line
+    // time and a packet gap: 14.6 + 16 ms at 9600, 1.2 + 16 ms at 115200.
+    QTest::newRow("9600, 25 ms late: missed by the sweep, found here") << 9600 << 25 << 1 << true;
+    QTest::newRow("9600, 50 ms late: \":\" at 51 ms, found") << 9600 << 50 << 1 << true;
+    QTest::newRow("9600, 52 ms late: not found") << 9600 << 52 << 1 << false;
+    QTest::newRow("115200, 36 ms late: found") << 115200 << 36 << 1 << true;
+    QTest::newRow("115200, 39 ms late: not found") << 115200 << 39 << 1 << false;
+    QTest::newRow("9600, the second probe 40 ms late: confirmed") << 9600 << 40 << 2 << true;
+}
+
+// Where a panel is expected, a remembered spot and the second probe of a
+// panel that answered, a reply is awaited longer than by the sweep, whose
+// 21 ms leave a panel at 9600 only what its request's 14.6 ms do not take.
+void DeviceSearchTest::expectedPanelAwaitedLonger()
+{
+    QFETCH(int, panelBaud);
+    QFETCH(int, lateMs);
+    QFETCH(int, lateFrom);
+    QFETCH(bool, found);
+    test::PanelBench bench;
+    bench.panel.setAddress(5);
+    bench.panel.setBaud(panelBaud);
+    bench.panel.faults().delayMs = lateMs;
+    bench.panel.faults().delayFrom = lateFrom;
+    const Spots remembered{{5, BaudIndex(panelBaud)}};
+
+    const SearchResult result = SearchDevice(bench.link, bench.view, {remembered, false});
+    QCOMPARE(result.outcome, found ? nodra::base::Outcome::Succeeded : nodra::base::Outcome::Failed);
+    if (found)
+        QCOMPARE(result.data.probes, 1);
+    // Only the remembered spot is awaited longer: the sweep does not find
+    // the late panel there.
+    QCOMPARE(bench.port.replyMarginUs(), 0);
 }
 
 void DeviceSearchTest::wholeLineListsEveryPanel_data()
