@@ -34,8 +34,8 @@ inline const QString kMigrationFailed = QStringLiteral("Не удалось об
 // %1 the backup file, %2 the reason.
 inline const QString kMigrationBackupFailed =
     QStringLiteral("Не удалось сохранить копию архива объектов перед обновлением (%1): %2");
-// %1 the reason.
-inline const QString kDatabaseError = QStringLiteral("Ошибка базы архива объектов: %1");
+// %1 the archive (its file, or its server's address), %2 the reason.
+inline const QString kDatabaseError = QStringLiteral("Ошибка базы архива объектов %1: %2");
 // %1 the site's name.
 inline const QString kSiteExists = QStringLiteral("Объект «%1» уже есть в архиве");
 inline const QString kSiteNameEmpty = QStringLiteral("У объекта должно быть название");

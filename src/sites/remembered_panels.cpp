@@ -7,11 +7,13 @@
 
 namespace nodra::sites {
 
-QList<link::LineSpot> RememberedPanels(SiteArchive& archive, const QString& port)
+Stored<QList<link::LineSpot>> RememberedPanels(SiteArchive& archive, const QString& port)
 {
-    Stored<QList<Site>> sites = archive.searchSites(QString());
-    if (!sites.ok() || port.isEmpty())
+    if (port.isEmpty())
         return {};
+    Stored<QList<Site>> sites = archive.searchSites(QString());
+    if (!sites.ok())
+        return Stored<QList<link::LineSpot>>::failed(sites.error);
     QList<Site> met;
     for (const Site& site : sites.value)
         if (site.card.port == port)
@@ -29,16 +31,7 @@ QList<link::LineSpot> RememberedPanels(SiteArchive& archive, const QString& port
         if (spots.size() == kRememberedSpots)
             break;
     }
-    return spots;
-}
-
-link::SearchPlan SearchPlanFor(SiteArchive* archive, const QString& port, bool wholeLine)
-{
-    link::SearchPlan plan;
-    plan.wholeLine = wholeLine;
-    if (archive && !wholeLine)
-        plan.remembered = RememberedPanels(*archive, port);
-    return plan;
+    return {spots, {}};
 }
 
 }  // namespace nodra::sites

@@ -15,12 +15,8 @@ inline constexpr int kRememberedSpots = 16;
 // The bus address and speed of the sites last met on `port` (the card's
 // port the same name), the most recently changed site first, each spot
 // once. A card without a usable address or speed gives none; an archive
-// that cannot be read gives an empty list (the search then sweeps as it
+// that cannot be read gives its error (the search then sweeps as it
 // always did).
-QList<link::LineSpot> RememberedPanels(SiteArchive& archive, const QString& port);
-
-// The search on `port`: the whole line, or the remembered spots first
-// (none without an archive).
-link::SearchPlan SearchPlanFor(SiteArchive* archive, const QString& port, bool wholeLine);
+Stored<QList<link::LineSpot>> RememberedPanels(SiteArchive& archive, const QString& port);
 
 }  // namespace nodra::sites

@@ -1,10 +1,12 @@
 #include "sites/schema.h"
 
+#include "sites/database_reason.h"
 #include "sites/messages.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+
 #include <functional>
 
 namespace nodra::sites {
@@ -55,7 +57,7 @@ QString Run(QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery query(db);
     if (!query.exec(sql))
-        return query.lastError().text();
+        return DatabaseReason(query.lastError());
     return {};
 }
 
@@ -64,7 +66,7 @@ QString FillSearchKeys(QSqlDatabase& db)
 {
     QSqlQuery select(db);
     if (!select.exec(QStringLiteral("SELECT id, name, address, object_number, device_code FROM sites")))
-        return select.lastError().text();
+        return DatabaseReason(select.lastError());
     QSqlQuery update(db);
     update.prepare(QStringLiteral("UPDATE sites SET search_key = ? WHERE id = ?"));
     while (select.next()) {
@@ -72,7 +74,7 @@ QString FillSearchKeys(QSqlDatabase& db)
                                           select.value(3).toString(), select.value(4).toString()));
         update.addBindValue(select.value(0).toLongLong());
         if (!update.exec())
-            return update.lastError().text();
+            return DatabaseReason(update.lastError());
     }
     return {};
 }
@@ -124,11 +126,11 @@ SchemaVersion ReadSchemaVersion(QSqlDatabase& db)
     const Dialect dialect = Dialect::Of(db);
     QSqlQuery query(db);
     if (!query.exec(dialect.hasVersionTable) || !query.next())
-        return {0, query.lastError().text()};
+        return {0, DatabaseReason(query.lastError())};
     if (query.value(0).toInt() == 0)
         return {0, {}};
     if (!query.exec(QStringLiteral("SELECT version FROM schema_version")) || !query.next())
-        return {0, query.lastError().text()};
+        return {0, DatabaseReason(query.lastError())};
     return {query.value(0).toInt(), {}};
 }
 
@@ -168,7 +170,7 @@ QString MigrateSchema(QSqlDatabase& db, int version)
         query.prepare(QStringLiteral("UPDATE schema_version SET version = ?"));
         query.addBindValue(version);
         if (!query.exec())
-            return failed(query.lastError().text());
+            return failed(DatabaseReason(query.lastError()));
     }
     if (QString error = Run(db, QStringLiteral("COMMIT")); !error.isEmpty())
         return failed(error);

@@ -1,6 +1,7 @@
 #include "sites/sql_archive.h"
 
 #include "journal/event_table.h"
+#include "sites/database_reason.h"
 #include "sites/messages.h"
 #include "sites/schema.h"
 
@@ -13,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -100,20 +102,17 @@ QList<int> EventsPassing(const JournalFilter& filter)
 // that dropped) and connects again.
 struct Connection {
     QString name;
+    QString location;  // as messages name it
     bool suspect = false;
 
     QSqlDatabase handle() const { return QSqlDatabase::database(name, false); }
     operator QSqlDatabase() const { return handle(); }
 };
 
-// One query with its binds, failing with the database's reason.
+// One query with its binds, failing with the database's name and reason.
 class Statement {
 public:
-    Statement(Connection& connection, const QString& sql) : Statement(connection.handle(), sql)
-    {
-        connection_ = &connection;
-    }
-    Statement(const QSqlDatabase& db, const QString& sql) : query_(db)
+    Statement(Connection& connection, const QString& sql) : query_(connection.handle()), connection_(connection)
     {
         query_.setForwardOnly(true);  // read once, in order: no copy of the rows kept
         prepared_ = query_.prepare(sql);
@@ -131,17 +130,17 @@ public:
     bool exec()
     {
         const bool done = prepared_ && query_.exec();
-        if (!done && connection_)
-            connection_->suspect = true;
+        if (!done)
+            connection_.suspect = true;
         return done;
     }
     QSqlQuery& query() { return query_; }
-    QString error() const { return kDatabaseError.arg(query_.lastError().text()); }
+    QString error() const { return kDatabaseError.arg(connection_.location, DatabaseReason(query_.lastError())); }
 
 private:
     QSqlQuery query_;
     bool prepared_ = false;
-    Connection* connection_ = nullptr;
+    Connection& connection_;
 };
 
 // The id the statement returns in its first row (an INSERT ... RETURNING,
@@ -156,7 +155,9 @@ Stored<qint64> FirstId(Statement& statement)
 class SqlArchive final : public SiteArchive {
 public:
     SqlArchive(const QString& connection, const QString& location)
-        : connection_{connection}, location_(location), dialect_(Dialect::Of(QSqlDatabase::database(connection)))
+        : connection_{connection, location},
+          location_(location),
+          dialect_(Dialect::Of(QSqlDatabase::database(connection)))
     {
     }
     ~SqlArchive() override
@@ -548,7 +549,7 @@ private:
         QSqlQuery begin(database);
         if (!begin.exec(dialect_.beginWrite)) {
             connection_.suspect = true;
-            return Stored<>::failed(kDatabaseError.arg(begin.lastError().text()));
+            return Stored<>::failed(kDatabaseError.arg(location_, DatabaseReason(begin.lastError())));
         }
         auto rollback = [&](const QString& error) {
             connection_.suspect = true;
@@ -556,7 +557,7 @@ private:
             return Stored<>::failed(error);
         };
         if (!dialect_.lockSite.isEmpty()) {
-            Statement lock(database, dialect_.lockSite);
+            Statement lock(db(), dialect_.lockSite);
             lock.bind(site);
             if (!lock.exec())
                 return rollback(lock.error());
@@ -569,7 +570,7 @@ private:
             return rollback(error);
         QSqlQuery commit(database);
         if (!commit.exec(QStringLiteral("COMMIT")))
-            return rollback(kDatabaseError.arg(commit.lastError().text()));
+            return rollback(kDatabaseError.arg(location_, DatabaseReason(commit.lastError())));
         return {};
     }
 
@@ -631,7 +632,7 @@ QString SetUpSqlite(QSqlDatabase& db)
 {
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !query.next())
-        return query.lastError().text();
+        return DatabaseReason(query.lastError());
     if (query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
         return QStringLiteral("журнал WAL недоступен (%1)").arg(query.value(0).toString());
     // In WAL mode a commit need not wait for the disk: the file stays whole
@@ -641,7 +642,7 @@ QString SetUpSqlite(QSqlDatabase& db)
     if (!query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(kSqliteBusyTimeoutMs))
         || !query.exec(QStringLiteral("PRAGMA synchronous = NORMAL"))
         || !query.exec(QStringLiteral("PRAGMA foreign_keys = ON")))
-        return query.lastError().text();
+        return DatabaseReason(query.lastError());
     return {};
 }
 
@@ -667,7 +668,7 @@ QString Migrate(QSqlDatabase& db, const ArchiveLocation& location)
         copy.prepare(QStringLiteral("VACUUM INTO ?"));
         copy.addBindValue(backup);
         if (!copy.exec())
-            return kMigrationBackupFailed.arg(backup, copy.lastError().text());
+            return kMigrationBackupFailed.arg(backup, DatabaseReason(copy.lastError()));
         QFile::setPermissions(backup, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     return MigrateSchema(db);
@@ -701,7 +702,7 @@ OpenedArchive OpenSqlite(const ArchiveLocation& location, const FileSystemProbe&
         db.setDatabaseName(location.file);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kSqliteBusyTimeoutMs));
         if (!db.open())
-            error = kCannotOpenFile.arg(location.file, db.lastError().text());
+            error = kCannotOpenFile.arg(location.file, DatabaseReason(db.lastError()));
         else if (QString setUp = SetUpSqlite(db); !setUp.isEmpty())
             error = kCannotOpenFile.arg(location.file, setUp);
         else
@@ -729,12 +730,17 @@ OpenedArchive OpenPostgres(const ArchiveLocation& location)
         db.setUserName(location.user);
         db.setDatabaseName(location.database);
         // No password: the client library reads ~/.pgpass or PGPASSWORD itself.
-        db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=nodra-configurator")
-                                 .arg(kPostgresConnectTimeoutS));
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=nodra-configurator;"
+                                            "keepalives=1;keepalives_idle=%2;keepalives_interval=%3;"
+                                            "keepalives_count=3;tcp_user_timeout=%4")
+                                 .arg(kPostgresConnectTimeoutS)
+                                 .arg(kPostgresSilenceLimitS / 2)
+                                 .arg(kPostgresSilenceLimitS / 6)
+                                 .arg(kPostgresSilenceLimitS * 1000));
         if (!db.open())
-            error = kCannotConnect.arg(location.text(), db.lastError().text().trimmed());
+            error = kCannotConnect.arg(location.text(), DatabaseReason(db.lastError()));
         else if (QSqlQuery quiet(db); !quiet.exec(QStringLiteral("SET client_min_messages = WARNING")))
-            error = kCannotConnect.arg(location.text(), quiet.lastError().text());
+            error = kCannotConnect.arg(location.text(), DatabaseReason(quiet.lastError()));
         else
             error = Migrate(db, location);
         if (!error.isEmpty())

@@ -19,6 +19,12 @@ namespace nodra::sites {
 // goes on without it).
 inline constexpr int kSqliteBusyTimeoutMs = 5000;
 inline constexpr int kPostgresConnectTimeoutS = 5;
+// A server that goes away under an open connection (a cable pulled, a VPN
+// dropped) is given up once what was sent stays unanswered this long, and
+// its silence is found by TCP keepalives about as soon, not after the
+// system's quarter of an hour: the window waits on the archive in sight, but
+// cannot be stopped meanwhile.
+inline constexpr int kPostgresSilenceLimitS = 10;
 
 using OpenedArchive = std::variant<std::unique_ptr<SiteArchive>, QString>;
 

@@ -9,7 +9,7 @@
 #include "link/service_commands.h"
 #include "reports/preview.h"
 #include "session/operations.h"
-#include "sites/remembered_panels.h"
+#include "session/panel_search.h"
 #include "ui/command_column.h"
 #include "ui/comparison_window.h"
 #include "ui/file_dialogs.h"
@@ -73,8 +73,7 @@ void Commands::bindCommandColumn()
 void Commands::search()
 {
     const bool wholeLine = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
-    link::SearchDevice(session_.link(), view_,
-                       sites::SearchPlanFor(session_.archive(), session_.port().portName(), wholeLine));
+    session::SearchPanel(session_, view_, wholeLine);
 }
 
 void Commands::readAll()

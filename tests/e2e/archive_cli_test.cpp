@@ -11,6 +11,7 @@
 #include "test_registry.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void scriptsReadTheSiteCommands_data() { addBackends(); }
     void scriptsReadTheSiteCommands();
     void unknownSiteOrSnapshotIsAnError();
+    void misuseNeverTouchesTheArchive_data();
+    void misuseNeverTouchesTheArchive();
     void unreachableArchiveChangesNothingOfTheOperation_data();
     void unreachableArchiveChangesNothingOfTheOperation();
 
@@ -352,6 +355,50 @@ void ArchiveCliTest::unknownSiteOrSnapshotIsAnError()
     }
     // Nothing was made of the names asked about.
     QCOMPARE(run(QStringList{u"sites"_qs} + archive()).out.count(u'\n'), 1);
+}
+
+void ArchiveCliTest::misuseNeverTouchesTheArchive_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("said");
+    const QString restoreUsage = u"restore BACKUP.cn2 | --last | --site NAME --snapshot ID"_qs;
+    const QString needsSite = u"restore --snapshot ID: нужен --site NAME"_qs;
+    const QString site = u"Школа 5"_qs;
+    QTest::newRow("restore --site without --snapshot")
+        << QStringList{u"restore"_qs, u"--site"_qs, site} << restoreUsage;
+    QTest::newRow("restore --snapshot with --last")
+        << QStringList{u"restore"_qs, u"--site"_qs, site, u"--snapshot"_qs, u"1"_qs, u"--last"_qs} << restoreUsage;
+    QTest::newRow("restore --snapshot with a backup file")
+        << QStringList{u"restore"_qs, u"backup.cn2"_qs, u"--site"_qs, site, u"--snapshot"_qs, u"1"_qs} << restoreUsage;
+    QTest::newRow("restore --snapshot without --site")
+        << QStringList{u"restore"_qs, u"--snapshot"_qs, u"1"_qs} << needsSite;
+    QTest::newRow("restore --snapshot with --no-archive")
+        << QStringList{u"restore"_qs, u"--site"_qs, site, u"--snapshot"_qs, u"1"_qs, u"--no-archive"_qs} << needsSite;
+    QTest::newRow("restore --snapshot not a number")
+        << QStringList{u"restore"_qs, u"--site"_qs, site, u"--snapshot"_qs, u"третий"_qs} << u"нужен номер снимка"_qs;
+    QTest::newRow("read --site without --out")
+        << QStringList{u"read"_qs, u"--site"_qs, site} << u"нужен параметр --out"_qs;
+    QTest::newRow("site-show of a blank name") << QStringList{u"site-show"_qs, u" "_qs} << u"нужно название объекта"_qs;
+    QTest::newRow("history --csv with --json")
+        << QStringList{u"history"_qs, site, u"--json"_qs, u"--csv"_qs, u"history.csv"_qs} << u"--csv и --json"_qs;
+    QTest::newRow("journal-archive --csv that cannot be made")
+        << QStringList{u"journal-archive"_qs, site, u"--csv"_qs, u"/nonexistent/journal.csv"_qs}
+        << u"Не удалось создать файл"_qs;
+    QTest::newRow("snapshot-export without --out")
+        << QStringList{u"snapshot-export"_qs, site, u"1"_qs} << u"нужен параметр --out"_qs;
+}
+
+// A command given wrongly says so (exit 2) before the archive is opened:
+// no file is made for it and no site.
+void ArchiveCliTest::misuseNeverTouchesTheArchive()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, said);
+    const CliResult result = run(arguments + QStringList{u"--port"_qs, path("no-such-port")} + archive());
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.contains(said), qPrintable(result.err));
+    QVERIFY2(!result.err.contains(u"архив объектов"_qs), qPrintable(result.err));
+    QVERIFY(!QFileInfo::exists(path("data/sites.sqlite")));
 }
 
 void ArchiveCliTest::unreachableArchiveChangesNothingOfTheOperation_data()

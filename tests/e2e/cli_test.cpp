@@ -110,7 +110,7 @@ void CliTest::helpPage()
         QVERIFY2(QString(u'\n' + help.out).contains(u'\n' + section + u'\n'), qPrintable(section));
     for (const QString& command : {u"ports"_qs, u"diff A.cn2 B.cn2 | FILE.cn2 --panel | FILE.cn2 --defaults"_qs,
                                    u"write FILE.cn2 [--accept-warnings] [--full] [--verify]"_qs, u"restore BACKUP.cn2 | --last | --site NAME --snapshot ID"_qs, u"print-journal --pdf OUT.pdf"_qs,
-                                   u"history NAME [--json] [--csv FILE]"_qs})
+                                   u"history NAME [--json | --csv FILE]"_qs})
         QVERIFY2(help.out.contains(u"\n       "_qs + command + u'\n'), qPrintable(command));
     const CliResult man = RunCli({u"show"_qs, u"--man"_qs});
     QCOMPARE(man.exitCode, 0);

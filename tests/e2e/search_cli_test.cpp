@@ -20,6 +20,7 @@ class SearchCliTest : public QObject {
 private Q_SLOTS:
     void searchRemembersWhereThePanelWas();
     void searchAllFindsBothPanelsOnOneBus();
+    void unreachableArchiveIsSaidAndTheLineSwept();
 };
 
 // The archive remembers the panel at 012 and 57600 on this port: the
@@ -59,6 +60,29 @@ void SearchCliTest::searchAllFindsBothPanelsOnOneBus()
                               u"Адрес прибора: 012, Скорость: 38400  \n"_qs),
              qPrintable(all.err.right(300)));
     QVERIFY(all.err.contains(u"| найдено: 1"_qs));
+}
+
+// A database that cannot be reached: the search says first that it asks
+// the archive, then sweeps and finds the panel as without one, and says
+// once, after its own message, that the archive did not answer.
+void SearchCliTest::unreachableArchiveIsSaidAndTheLineSwept()
+{
+    QTemporaryDir data;
+    SimProcess sim({u"--baud"_qs, u"57600"_qs});
+    const CliResult found = RunCli({u"search"_qs, u"--port"_qs, sim.terminal(), u"--data-dir"_qs, data.path(),
+                                    u"--database"_qs, u"postgresql://nodra@127.0.0.1:1/sites"_qs});
+    QCOMPARE(found.exitCode, 0);
+    QCOMPARE(found.out, u"Адрес прибора: 000, Скорость: 57600\n"_qs);
+    QVERIFY2(found.err.startsWith(u"Поиск в архиве объектов..."_qs), qPrintable(found.err));
+    const qsizetype foundAt = found.err.indexOf(u"\nАдрес прибора: 000, Скорость: 57600"_qs);
+    const qsizetype notAskedAt =
+        found.err.indexOf(u"\nАрхив объектов не ответил, прибор искали без него: "
+                          "Не удалось подключиться к базе архива postgresql://nodra@127.0.0.1:1/sites: "_qs);
+    QVERIFY2(foundAt > 0 && notAskedAt > foundAt, qPrintable(found.err));
+    // One line, the last.
+    QCOMPARE(found.err.mid(notAskedAt + 1).count(u'\n'), 1);
+    QVERIFY(found.err.endsWith(u'\n'));
+    QCOMPARE(found.err.count(u"Архив объектов не ответил"_qs), 1);
 }
 
 NODRA_TEST(SearchCliTest)

@@ -5,9 +5,10 @@
 
 #include "config/defaults.h"
 #include "config/safe_write.h"
-#include "panel_bench.h"
+#include "lost_archive.h"
 #include "session/operations.h"
 #include "session/recording.h"
+#include "session_bench.h"
 #include "test_registry.h"
 
 #include <QTemporaryDir>
@@ -24,18 +25,7 @@ struct NoList : journal::JournalList {
     void showRows(const QList<journal::JournalRow>&) override { }
 };
 
-// A form the checks before a write have nothing to say about, with codes of its own.
-config::FormState SoundForm()
-{
-    config::FormState form = config::Startup().form;
-    const char* codes[] = {"418273", "905126", "337901", "680254", "512938", "774610"};
-    for (int u = 0; u < config::kUserCount; ++u)
-        form.users.users[size_t(u)].password = QString::fromLatin1(codes[u]);
-    for (config::TelephoneSettings& phone : form.numbers.telephones)
-        phone.objectNumber = QStringLiteral("1234");
-    form.codes.cells[0] = QStringLiteral("1A2B");
-    return form;
-}
+using test::SoundForm;
 
 using Operation = std::function<Outcome(test::PanelBench&)>;
 using Setup = std::function<void(test::PanelBench&)>;
@@ -46,55 +36,10 @@ Outcome ReadAllOf(test::PanelBench& b)
     return session::ReadAll(b.session, b.view, form).outcome;
 }
 
-// A database that has gone away: every call says so.
-class LostArchive final : public sites::SiteArchive {
-public:
-    static inline const QString kLost = QStringLiteral("сервер не отвечает");
-    template <class T = std::monostate>
-    static sites::Stored<T> lost()
-    {
-        return sites::Stored<T>::failed(kLost);
-    }
-
-    QString location() const override { return QStringLiteral("postgresql://nodra@archive/sites"); }
-    sites::Stored<qint64> createSite(const sites::SiteCard&) override { return lost<qint64>(); }
-    sites::Stored<std::optional<sites::Site>> site(qint64) override { return lost<std::optional<sites::Site>>(); }
-    sites::Stored<std::optional<sites::Site>> findSite(const QString&) override
-    {
-        return lost<std::optional<sites::Site>>();
-    }
-    sites::Stored<QList<sites::Site>> searchSites(const QString&) override { return lost<QList<sites::Site>>(); }
-    sites::Stored<> updateSite(qint64, const sites::SiteCard&) override { return lost(); }
-    sites::Stored<> deleteSiteWithEverything(qint64) override { return lost(); }
-    sites::Stored<qint64> addSnapshot(qint64, sites::SnapshotSource, const sites::SnapshotData&,
-                                      const QDateTime&) override
-    {
-        return lost<qint64>();
-    }
-    sites::Stored<QList<sites::SnapshotInfo>> snapshots(qint64) override { return lost<QList<sites::SnapshotInfo>>(); }
-    sites::Stored<sites::SnapshotData> snapshotData(qint64) override { return lost<sites::SnapshotData>(); }
-    sites::Stored<qint64> appendOperation(qint64, const sites::Operation&) override { return lost<qint64>(); }
-    sites::Stored<QList<sites::Operation>> operations(qint64) override { return lost<QList<sites::Operation>>(); }
-    sites::Stored<sites::JournalAppend> appendJournalRead(qint64, const sites::JournalReading&) override
-    {
-        return lost<sites::JournalAppend>();
-    }
-    sites::Stored<> recordJournalClear(qint64, const QDateTime&) override { return lost(); }
-    sites::Stored<QList<sites::ArchivedEvent>> journal(qint64, const sites::JournalFilter&) override
-    {
-        return lost<QList<sites::ArchivedEvent>>();
-    }
-};
-
-struct Fixture {
-    test::PanelBench bench;
-    QTemporaryDir data;
-
+struct Fixture : test::SessionBench {
     // An SQLite archive in the data folder, and the site "Школа 5" chosen.
     Fixture()
     {
-        bench.session.image() = config::Startup().image;
-        bench.session.setDataFolder(data.path());
         if (const QString problem = session::OpenSessionArchive(bench.session, QString(), false); !problem.isEmpty())
             qWarning("%s", qPrintable(problem));
     }
@@ -289,7 +234,7 @@ void RecordingTest::lostArchiveIsToldOnceAndChangesNothing()
 
     test::PanelBench bench;
     setup(bench);
-    bench.session.setArchive(std::make_unique<LostArchive>());
+    bench.session.setArchive(std::make_unique<test::LostArchive>());
     sites::Site site;
     site.id = 1;
     site.card.name = QStringLiteral("Школа 5");
@@ -300,7 +245,7 @@ void RecordingTest::lostArchiveIsToldOnceAndChangesNothing()
         QCOMPARE(bench.view.messages[i].message, plain.view.messages[i].message);
     const test::RecordedMessage& told = bench.view.messages.last();
     QCOMPARE(told.kind, link::MessageKind::Information);
-    QCOMPARE(told.message, session::kNotArchived.arg(LostArchive::kLost));
+    QCOMPARE(told.message, session::kNotArchived.arg(test::LostArchive::kLost));
     QVERIFY(bench.session.image() == plain.session.image());
 }
 

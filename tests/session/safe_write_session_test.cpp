@@ -7,8 +7,8 @@
 #include "config/backups.h"
 #include "config/defaults.h"
 #include "config/safe_write.h"
-#include "panel_bench.h"
 #include "session/operations.h"
+#include "session_bench.h"
 #include "test_registry.h"
 
 #include <QDir>
@@ -20,29 +20,8 @@ using base::Outcome;
 
 namespace {
 
-// A form the checks before a write have nothing to say about.
-config::FormState SoundForm()
-{
-    config::FormState form = config::Startup().form;
-    const char* codes[] = {"418273", "905126", "337901", "680254", "512938", "774610"};
-    for (int u = 0; u < config::kUserCount; ++u)
-        form.users.users[size_t(u)].password = QString::fromLatin1(codes[u]);
-    for (config::TelephoneSettings& phone : form.numbers.telephones)
-        phone.objectNumber = QStringLiteral("1234");
-    return form;
-}
-
-struct Fixture {
-    test::PanelBench bench;
-    QTemporaryDir data;
-
-    Fixture()
-    {
-        bench.session.image() = config::Startup().image;
-        bench.session.setDataFolder(data.path());
-    }
-    QByteArray panelMemory() { return bench.panel.memory().area(sim::Area::Eeprom); }
-};
+using test::SoundForm;
+using Fixture = test::SessionBench;
 
 using Attempt = std::function<Outcome(Fixture&)>;
 

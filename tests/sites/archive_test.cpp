@@ -562,7 +562,8 @@ void ArchiveTest::passwordComesFromPgpassOrEnvironment()
     qputenv("PGPASSWORD", password);
     qunsetenv("PGPASSFILE");
     QVERIFY(std::holds_alternative<QString>(refused));
-    QVERIFY2(std::get<QString>(refused).startsWith(kCannotConnect.arg(location, QString())),
+    QVERIFY2(std::get<QString>(refused).startsWith(kCannotConnect.arg(location, QString()))
+                 && !std::get<QString>(refused).contains(u'\n'),
              qPrintable(std::get<QString>(refused)));
     QVERIFY2(std::holds_alternative<std::unique_ptr<SiteArchive>>(fromFile),
              std::holds_alternative<QString>(fromFile) ? qPrintable(std::get<QString>(fromFile)) : "");
@@ -585,7 +586,9 @@ void ArchiveTest::lostServerIsAMessageThenComesBack()
              QString());
     const auto lost = archive->searchSites({});
     QVERIFY(!lost.ok());
-    QVERIFY2(lost.error.startsWith(kDatabaseError.arg(QString())), qPrintable(lost.error));
+    // Which database and why, in one line.
+    QVERIFY2(lost.error.startsWith(kDatabaseError.arg(archive->location(), QString())) && !lost.error.contains(u'\n'),
+             qPrintable(lost.error));
     const auto back = archive->searchSites({});
     QVERIFY2(back.ok(), qPrintable(back.error));
     QCOMPARE(back.value.size(), 1);

@@ -1,3 +1,4 @@
+#include "lost_archive.h"
 #include "sites/remembered_panels.h"
 #include "test_registry.h"
 
@@ -9,8 +10,8 @@ using link::LineSpot;
 
 namespace {
 
-// An archive that only lists sites, or fails to.
-class ListedSites final : public SiteArchive {
+// An archive that only lists sites, or fails to; everything else is lost.
+class ListedSites final : public test::LostArchive {
 public:
     QList<Site> sites;
     QString failure;
@@ -21,32 +22,6 @@ public:
         if (!text.isEmpty() || !failure.isEmpty())
             return Stored<QList<Site>>::failed(failure.isEmpty() ? QStringLiteral("only every site") : failure);
         return {sites, {}};
-    }
-    Stored<qint64> createSite(const SiteCard&) override { return unused<qint64>(); }
-    Stored<std::optional<Site>> site(qint64) override { return unused<std::optional<Site>>(); }
-    Stored<std::optional<Site>> findSite(const QString&) override { return unused<std::optional<Site>>(); }
-    Stored<> updateSite(qint64, const SiteCard&) override { return unused<>(); }
-    Stored<> deleteSiteWithEverything(qint64) override { return unused<>(); }
-    Stored<qint64> addSnapshot(qint64, SnapshotSource, const SnapshotData&, const QDateTime&) override
-    {
-        return unused<qint64>();
-    }
-    Stored<QList<SnapshotInfo>> snapshots(qint64) override { return unused<QList<SnapshotInfo>>(); }
-    Stored<SnapshotData> snapshotData(qint64) override { return unused<SnapshotData>(); }
-    Stored<qint64> appendOperation(qint64, const Operation&) override { return unused<qint64>(); }
-    Stored<QList<Operation>> operations(qint64) override { return unused<QList<Operation>>(); }
-    Stored<JournalAppend> appendJournalRead(qint64, const JournalReading&) override { return unused<JournalAppend>(); }
-    Stored<> recordJournalClear(qint64, const QDateTime&) override { return unused<>(); }
-    Stored<QList<ArchivedEvent>> journal(qint64, const JournalFilter&) override
-    {
-        return unused<QList<ArchivedEvent>>();
-    }
-
-private:
-    template <class T = std::monostate>
-    static Stored<T> unused()
-    {
-        return Stored<T>::failed(QStringLiteral("not for the search"));
     }
 };
 
@@ -107,24 +82,26 @@ void RememberedPanelsTest::spots()
     QFETCH(Spots, spots);
     ListedSites archive;
     archive.sites = sites;
-    QCOMPARE(RememberedPanels(archive, kUsb0), spots);
+    QCOMPARE(RememberedPanels(archive, kUsb0).value, spots);
 }
 
 // A database that cannot be reached costs the search nothing but its
-// memory; a port without a name has none.
+// memory, and says why; a port without a name has none.
 void RememberedPanelsTest::archiveThatFailsRemembersNothing()
 {
     ListedSites archive;
     for (int day = 0; day < 40; ++day)
         archive.sites << Met(kUsb0, QStringLiteral("%1").arg(day, 2, 16, QLatin1Char('0')), 9600, day);
     // Many sites on one adapter: the newest few.
-    const Spots newest = RememberedPanels(archive, kUsb0);
+    const Spots newest = RememberedPanels(archive, kUsb0).value;
     QCOMPARE(newest.size(), kRememberedSpots);
     QCOMPARE(newest.first(), (LineSpot{39, 0}));
     QCOMPARE(newest.last(), (LineSpot{39 - kRememberedSpots + 1, 0}));
-    QVERIFY(RememberedPanels(archive, QString()).isEmpty());
+    QVERIFY(RememberedPanels(archive, QString()).value.isEmpty());
     archive.failure = QStringLiteral("сервер недоступен");
-    QVERIFY(RememberedPanels(archive, kUsb0).isEmpty());
+    const Stored<Spots> lost = RememberedPanels(archive, kUsb0);
+    QVERIFY(lost.value.isEmpty());
+    QCOMPARE(lost.error, archive.failure);
 }
 
 NODRA_TEST(RememberedPanelsTest)

@@ -2,8 +2,11 @@
 // and with Shift held the whole line is searched and every panel listed.
 
 #include "link/device_search.h"
+#include "lost_archive.h"
+#include "session/panel_search.h"
 #include "sites/sql_archive.h"
 #include "test_registry.h"
+#include "ui/busy_window.h"
 #include "ui/command_column.h"
 #include "ui/main_window.h"
 #include "ui/message_window.h"
@@ -22,6 +25,7 @@ class SearchWindowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void rememberedPanelIsFoundAtOnce();
+    void archiveIsAskedInSightAndALostOneStillSearches();
     void shiftSearchesTheWholeLine();
     void panelsFoundStandOneALine();
 };
@@ -49,6 +53,52 @@ void SearchWindowTest::rememberedPanelIsFoundAtOnce()
     QCOMPARE(bench.frames(), 2);
     QCOMPARE(bench.messages.seen, QStringList{QStringLiteral("3||Адрес прибора: 012, Скорость: 57600  ")});
     QCOMPARE(bench.window().commandColumn()->Edit17->text(), QStringLiteral("012"));
+}
+
+namespace {
+
+// A database that has gone away, asked while the window looks on: what the
+// installer saw at that moment is kept.
+class WatchedLostArchive final : public test::LostArchive {
+public:
+    explicit WatchedLostArchive(ui::MainWindow& window) : window_(window) { }
+    QStringList seen;  // at each call: the busy window's caption, or "no busy window"
+
+    sites::Stored<QList<sites::Site>> searchSites(const QString&) override
+    {
+        ui::BusyWindow* busy = window_.busyWindow();
+        seen << (busy->isVisible() ? busy->windowTitle() : QStringLiteral("no busy window"));
+        if (window_.commandColumn()->AdvGlowButton5->isEnabled())
+            seen << QStringLiteral("the search button still enabled");
+        return lost<QList<sites::Site>>();
+    }
+
+private:
+    ui::MainWindow& window_;
+};
+
+}  // namespace
+
+// The archive is asked with the busy window already up: a server slow to
+// answer keeps the installer waiting in sight. One that cannot answer is
+// said once, after the search, which sweeps as it does without it.
+void SearchWindowTest::archiveIsAskedInSightAndALostOneStillSearches()
+{
+    test::WindowBench bench;
+    bench.panel.setBaud(57600);
+    auto archive = std::make_unique<WatchedLostArchive>(bench.window());
+    WatchedLostArchive& watched = *archive;
+    bench.session.setArchive(std::move(archive));
+
+    QTest::mouseClick(bench.window().commandColumn()->AdvGlowButton5, Qt::LeftButton);
+    QCOMPARE(watched.seen, QStringList{session::kAskingArchive});
+    QCOMPARE(bench.messages.seen,
+             (QStringList{QStringLiteral("3||Адрес прибора: 000, Скорость: 57600  "),
+                          u"1||"_qs + session::kArchiveNotAsked.arg(test::LostArchive::kLost)}));
+    QCOMPARE(bench.session.link().deviceAddress(), QStringLiteral("00"));
+    QCOMPARE(bench.port.baudRate(), 57600);
+    QVERIFY(!bench.window().busyWindow()->isVisible());
+    QVERIFY(bench.window().commandColumn()->AdvGlowButton5->isEnabled());
 }
 
 // Two panels on one bus: both in the confirmation, the link at the first.

@@ -76,18 +76,25 @@ public:
     CliView& view() { return view_; }
 
     // Sets the chosen port name and speed, for sequences that open the port
-    // themselves; false (and why) when no port can be chosen.
+    // themselves; false (and why) when no port can be chosen. The commands
+    // call it once their arguments and files are checked: the site asked for
+    // with recordUnderSite is chosen then.
     bool preparePort();
 
     QTextStream& out() { return out_; }
     QTextStream& err() { return err_; }
 
-    // --site NAME on a panel command: the archive opened and the site found
-    // to record the operation under; with `create`, a site of that name is
-    // made when there is none (and that is said on standard error). An
-    // archive that cannot be had leaves the line "Не записано в архив
-    // объектов: ..." for after the operation, which goes on unrecorded.
-    void chooseSite(bool create);
+    // --site NAME on a panel command: the operation is to be recorded under
+    // that site, chosen by chooseSite once the command has checked what it
+    // was given (in preparePort), so that a misuse never opens or creates
+    // the archive. With `create`, a site of that name is made when there is
+    // none (and that is said on standard error).
+    void recordUnderSite(bool create) { siteWanted_ = create; }
+    // The archive opened and the site found, once, when recordUnderSite
+    // asked for it (restore --snapshot asks before the port). An archive
+    // that cannot be had leaves the line "Не записано в архив объектов: ..."
+    // for after the operation, which goes on unrecorded.
+    void chooseSite();
     // That line, once.
     QString takeArchiveLine() { return std::exchange(archiveLine_, QString()); }
 
@@ -100,6 +107,7 @@ private:
     QTextStream err_;
     CliView view_{err_};
     QString archiveLine_;
+    std::optional<bool> siteWanted_;  // recordUnderSite's `create`, until the site is chosen
 };
 
 // The exit status of an operation that has told its outcome: 0 succeeded,

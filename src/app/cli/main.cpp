@@ -28,7 +28,8 @@ constexpr Command kCommands[] = {
     {"search", "[--all] [--json]",
      "finds the panel on the port: first the addresses and speeds of the sites last met on this port (from the "
      "site archive: the data folder's, or the one --database names; not with --no-archive), then every address "
-     "000-254 at each of the seven speeds; prints "
+     "000-254 at each of the seven speeds (an archive that cannot answer is said on standard error, after the "
+     "search); prints "
      "\"Адрес прибора: DDD, Скорость: N\"; with --all, every panel on the line, one such line each",
      0, 0, RunSearch, false, "--json --all --database --no-archive"},
     {"journal", "[--csv FILE]",
@@ -85,7 +86,7 @@ constexpr Command kCommands[] = {
     {"site-show", "NAME [--json]",
      "shows a site's card (a field a line: key, tab, value) and its snapshots (\"snapshot\", id, time, source, "
      "SHA-256)", 1, 1, RunSiteShow, false, "--json --database", true},
-    {"history", "NAME [--json] [--csv FILE]",
+    {"history", "NAME [--json | --csv FILE]",
      "lists what was done to a site's panel, oldest first: time, operation, result, user, host, snapshot, snapshot "
      "before, the settings changed (\"; \" between them), the message", 1, 1, RunHistory, false,
      "--json --database", true},
@@ -93,7 +94,7 @@ constexpr Command kCommands[] = {
      "saves a snapshot of the site as a file, its form by the file's extension: .cd2 the codes, .ini the "
      "communicator's settings, anything else the settings file (.cn2), byte for byte as kept", 2, 2,
      RunSnapshotExport, false, "--database", true},
-    {"journal-archive", "NAME [--kind K] [--loop N] [--since T] [--csv FILE] [--json]",
+    {"journal-archive", "NAME [--kind K] [--loop N] [--since T] [--json | --csv FILE]",
      "lists a site's journal archive, oldest first: event number, name, after, before (the times of the two reads "
      "that bracket it; after is empty when unknown), gap (the reason on a gap row)", 1, 1, RunJournalArchive, false,
      "--json --database --kind --loop --since", true},
@@ -336,11 +337,10 @@ int main(int argc, char** argv)
         // restore --snapshot takes a site that is there; the others make one.
         // A printout's recording is nodra-cli-print's, which it hands over to.
         if (command->records && (!command->paints || NODRA_CLI_PRINTING))
-            context.chooseSite(line.options.snapshot == 0);
+            context.recordUnderSite(line.options.snapshot == 0);
         status = command->run(context);
-        // One line, whatever the database's client said over several.
         if (const QString archiveLine = context.takeArchiveLine(); !archiveLine.isEmpty())
-            context.err() << archiveLine.split(u'\n', Qt::SkipEmptyParts).join(u' ').simplified() << Qt::endl;
+            context.err() << archiveLine << Qt::endl;
         context.out().flush();
         // Ctrl+C that stopped the operation: the shell's status for it, after
         // what the operation said.

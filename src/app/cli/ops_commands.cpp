@@ -4,7 +4,6 @@
 
 #include "app/cli/cli.h"
 #include "app/cli/json_output.h"
-
 #include "base/printable.h"
 #include "clock/clock_exchange.h"
 #include "journal/journal_csv.h"
@@ -13,9 +12,9 @@
 #include "link/device_search.h"
 #include "link/service_commands.h"
 #include "session/operations.h"
+#include "session/panel_search.h"
 #include "session/recording.h"
 #include "sites/location.h"
-#include "sites/remembered_panels.h"
 
 #include <QFileInfo>
 
@@ -71,18 +70,21 @@ namespace {
 
 // The archive the search remembers with, although it records nothing: the
 // one --database names, else the data folder's file when there is one (a
-// search does not create it); none with --no-archive. None either when it
-// cannot be opened: the search sweeps as it always did.
-sites::SiteArchive* ArchiveToSearchWith(Context& context)
+// search does not create it); none with --no-archive. It is opened once the
+// search shows that it asks it; one that cannot be opened is said after the
+// search, which sweeps as it always did.
+session::ArchiveToAsk ArchiveToSearchWith(Context& context)
 {
-    session::Session& session = context.session();
     const Options& options = context.options();
-    if (session.archive() || options.noArchive)
-        return session.archive();
-    if (options.database.isEmpty() && !QFileInfo::exists(sites::DefaultArchiveFile(session.dataFolder())))
-        return nullptr;
-    session::OpenSessionArchive(session, options.database, false);
-    return session.archive();
+    if (options.noArchive)
+        return {};
+    if (options.database.isEmpty() && !QFileInfo::exists(sites::DefaultArchiveFile(context.session().dataFolder())))
+        return {};
+    return [&context] {
+        session::Session& session = context.session();
+        const QString problem = session::OpenSessionArchive(session, context.options().database, false);
+        return sites::Stored<sites::SiteArchive*>{session.archive(), problem};
+    };
 }
 
 }  // namespace
@@ -93,16 +95,15 @@ int RunSearch(Context& context)
         return kFailed;
     CancelOnInterrupt(context);
     const bool wholeLine = context.options().all;
-    const link::SearchPlan plan = sites::SearchPlanFor(wholeLine ? nullptr : ArchiveToSearchWith(context),
-                                                       context.port().portName(), wholeLine);
-    const link::SearchResult result = link::SearchDevice(context.link(), context.view(), plan);
+    const link::SearchResult result =
+        session::SearchPanel(context.session(), context.view(), wholeLine, ArchiveToSearchWith(context));
     if (!result.succeeded())
         return ExitFor(result.outcome);
     QList<std::pair<int, qint32>> panels;
     for (const link::LineSpot& spot : result.data.panels)
         panels.append({spot.addressIndex, link::kBauds[spot.baudIndex]});
     // The window's text pads the speed as its list does; a line of a script has no trailing blanks.
-    if (context.options().json && plan.wholeLine)
+    if (context.options().json && wholeLine)
         context.out() << PanelsJson(panels);
     else if (context.options().json)
         context.out() << FoundJson(result.data.addressIndex, link::kBauds[result.data.baudIndex]);

@@ -45,11 +45,15 @@ bool Context::preparePort()
     }
     port_.setPortName(name);
     port_.setBaudRate(options_.baud);
+    chooseSite();
     return true;
 }
 
-void Context::chooseSite(bool create)
+void Context::chooseSite()
 {
+    if (!siteWanted_)
+        return;
+    const bool create = *std::exchange(siteWanted_, std::nullopt);
     if (options_.site.isEmpty() || options_.noArchive)
         return;
     if (const QString problem = session::OpenSessionArchive(session_, options_.database, false); !problem.isEmpty()) {

@@ -15,6 +15,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <span>
+
 namespace nodra::cli {
 
 namespace {
@@ -37,11 +39,6 @@ QJsonValue TimeJson(const QDateTime& time)
 QJsonValue IdJson(const std::optional<qint64>& id)
 {
     return id ? QJsonValue(*id) : QJsonValue(QJsonValue::Null);
-}
-
-QString IdText(const std::optional<qint64>& id)
-{
-    return id ? QString::number(*id) : QString();
 }
 
 // A field of a tab-separated line: a tab or a line break in it would break the line.
@@ -93,22 +90,150 @@ int WriteCsv(Context& context, const QString& path, const QStringList& header, c
     return kSuccess;
 }
 
-QJsonObject CardJson(const sites::Site& site)
+// One column of a listing, for the JSON document and the lines alike: its
+// key (the JSON member, the CSV header) and its value as JSON. The lines
+// show the JSON value (a text as it is, a number in digits, null empty)
+// unless the column gives a text of its own; a column not `inLines` is in
+// the JSON only.
+template <class Row>
+struct Column {
+    QString key;
+    QJsonValue (*json)(const Row&);
+    QString (*text)(const Row&) = nullptr;
+    bool inLines = true;
+};
+
+template <class Row>
+using Columns = std::span<const Column<Row>>;
+
+template <class Row>
+QString TextOf(const Column<Row>& column, const Row& row)
 {
-    const sites::SiteCard& card = site.card;
-    return QJsonObject{{QStringLiteral("name"), card.name},
-                       {QStringLiteral("address"), card.address},
-                       {QStringLiteral("customer"), card.customer},
-                       {QStringLiteral("contacts"), card.contacts},
-                       {QStringLiteral("notes"), card.notes},
-                       {QStringLiteral("objectNumber"), card.objectNumber},
-                       {QStringLiteral("deviceCode"), card.deviceCode},
-                       {QStringLiteral("panelAddress"), card.panelAddress},
-                       {QStringLiteral("speed"), card.panelSpeed},
-                       {QStringLiteral("port"), card.port},
-                       {QStringLiteral("created"), TimeJson(site.created)},
-                       {QStringLiteral("changed"), TimeJson(site.changed)}};
+    if (column.text)
+        return column.text(row);
+    const QJsonValue value = column.json(row);
+    return value.isDouble() ? QString::number(value.toInteger()) : value.toString();
 }
+
+template <class Row>
+QJsonObject JsonOf(const Row& row, Columns<Row> columns)
+{
+    QJsonObject object;
+    for (const Column<Row>& column : columns)
+        object.insert(column.key, column.json(row));
+    return object;
+}
+
+template <class Row>
+QJsonArray JsonOf(const QList<Row>& rows, Columns<Row> columns)
+{
+    QJsonArray list;
+    for (const Row& row : rows)
+        list.append(JsonOf(row, columns));
+    return list;
+}
+
+template <class Row>
+QStringList FieldsOf(const Row& row, Columns<Row> columns)
+{
+    QStringList fields;
+    for (const Column<Row>& column : columns)
+        if (column.inLines)
+            fields << TextOf(column, row);
+    return fields;
+}
+
+// A listing: one JSON array with --json, else tab-separated lines, or the
+// CSV file --csv names where the command takes it; the exit status.
+template <class Row>
+int PrintListing(Context& context, const QList<Row>& rows, Columns<Row> columns, bool takesCsv = false)
+{
+    if (context.options().json) {
+        PrintJson(context, QJsonDocument(JsonOf(rows, columns)));
+        return kSuccess;
+    }
+    QList<QStringList> lines;
+    for (const Row& row : rows)
+        lines << FieldsOf(row, columns);
+    if (takesCsv && !context.options().csv.isEmpty()) {
+        QStringList header;
+        for (const Column<Row>& column : columns)
+            if (column.inLines)
+                header << column.key;
+        return WriteCsv(context, context.options().csv, header, lines);
+    }
+    for (const QStringList& fields : lines)
+        context.out() << TabLine(fields) << Qt::endl;
+    return kSuccess;
+}
+
+// A site: its card, and when it was made and last changed. The list of
+// sites leaves the customer, the contacts, the notes and the creation out
+// of its lines.
+const Column<sites::Site> kSiteColumns[] = {
+    {u"name"_qs, [](const sites::Site& s) -> QJsonValue { return s.card.name; }},
+    {u"address"_qs, [](const sites::Site& s) -> QJsonValue { return s.card.address; }},
+    {u"customer"_qs, [](const sites::Site& s) -> QJsonValue { return s.card.customer; }, nullptr, false},
+    {u"contacts"_qs, [](const sites::Site& s) -> QJsonValue { return s.card.contacts; }, nullptr, false},
+    {u"notes"_qs, [](const sites::Site& s) -> QJsonValue { return s.card.notes; }, nullptr, false},
+    {u"objectNumber"_qs, [](const sites::Site& s) -> QJsonValue { return s.card.objectNumber; }},
+    {u"deviceCode"_qs, [](const sites::Site& s) -> QJsonValue { return s.card.deviceCode; }},
+    {u"panelAddress"_qs, [](const sites::Site& s) -> QJsonValue { return s.card.panelAddress; }},
+    // 0, a speed not known, is an empty field.
+    {u"speed"_qs, [](const sites::Site& s) -> QJsonValue { return s.card.panelSpeed; },
+     [](const sites::Site& s) { return s.card.panelSpeed ? QString::number(s.card.panelSpeed) : QString(); }},
+    {u"port"_qs, [](const sites::Site& s) -> QJsonValue { return s.card.port; }},
+    {u"created"_qs, [](const sites::Site& s) { return TimeJson(s.created); }, nullptr, false},
+    {u"changed"_qs, [](const sites::Site& s) { return TimeJson(s.changed); }},
+};
+
+const Column<sites::SnapshotInfo> kSnapshotColumns[] = {
+    {u"id"_qs, [](const sites::SnapshotInfo& s) -> QJsonValue { return s.id; }},
+    {u"time"_qs, [](const sites::SnapshotInfo& s) { return TimeJson(s.time); }},
+    {u"source"_qs, [](const sites::SnapshotInfo& s) -> QJsonValue { return sites::SourceKey(s.source); }},
+    {u"sha256"_qs, [](const sites::SnapshotInfo& s) -> QJsonValue { return s.sha256; }},
+};
+
+const Column<sites::Operation> kOperationColumns[] = {
+    {u"time"_qs, [](const sites::Operation& o) { return TimeJson(o.time); }},
+    {u"operation"_qs, [](const sites::Operation& o) -> QJsonValue { return sites::OperationKey(o.kind); }},
+    {u"result"_qs, [](const sites::Operation& o) -> QJsonValue { return sites::ResultKey(o.result); }},
+    {u"user"_qs, [](const sites::Operation& o) -> QJsonValue { return o.user; }},
+    {u"host"_qs, [](const sites::Operation& o) -> QJsonValue { return o.host; }},
+    {u"snapshot"_qs, [](const sites::Operation& o) { return IdJson(o.snapshot); }},
+    {u"before"_qs, [](const sites::Operation& o) { return IdJson(o.beforeSnapshot); }},
+    {u"changes"_qs, [](const sites::Operation& o) -> QJsonValue { return QJsonArray::fromStringList(o.changes); },
+     [](const sites::Operation& o) { return o.changes.join(QStringLiteral("; ")); }},
+    {u"message"_qs, [](const sites::Operation& o) -> QJsonValue { return o.message; }},
+};
+
+bool IsGap(const sites::ArchivedEvent& event)
+{
+    return event.gap != sites::GapReason::None;
+}
+
+// A gap row is event 0 of no kind; its line says why ("cleared",
+// "unmatched"), its JSON only that it is one.
+const Column<sites::ArchivedEvent> kEventColumns[] = {
+    {u"event"_qs, [](const sites::ArchivedEvent& e) -> QJsonValue { return e.event; }},
+    {u"name"_qs, [](const sites::ArchivedEvent& e) -> QJsonValue { return e.name; }},
+    {u"kind"_qs,
+     [](const sites::ArchivedEvent& e) {
+         return IsGap(e) ? QJsonValue(QJsonValue::Null) : QJsonValue(sites::EventKindKey(sites::KindOfEvent(e.event)));
+     },
+     nullptr, false},
+    {u"after"_qs,
+     [](const sites::ArchivedEvent& e) { return e.after ? TimeJson(*e.after) : QJsonValue(QJsonValue::Null); }},
+    {u"before"_qs, [](const sites::ArchivedEvent& e) { return TimeJson(e.before); }},
+    {u"gap"_qs, [](const sites::ArchivedEvent& e) -> QJsonValue { return IsGap(e); },
+     [](const sites::ArchivedEvent& e) {
+         switch (e.gap) {
+         case sites::GapReason::Cleared: return QStringLiteral("cleared");
+         case sites::GapReason::Unmatched: return QStringLiteral("unmatched");
+         default: return QString();
+         }
+     }},
+};
 
 // What a call into the archive failed with, said; the exit status.
 int ArchiveFailed(Context& context, const QString& error)
@@ -154,9 +279,35 @@ struct SiteAt {
     int status = kSuccess;
 };
 
-SiteAt OpenNamedSite(Context& context)
+// What the site commands are given is checked before the archive is
+// opened: a misuse never opens it, nor makes its file. The exit status
+// (2) when the name is blank, or when --csv goes with --json (the one
+// would be left out) or names a file that cannot be made.
+std::optional<int> Misused(Context& context, bool takesCsv)
+{
+    if (context.args()[0].trimmed().isEmpty()) {
+        context.err() << QStringLiteral("nodra-cli: нужно название объекта") << Qt::endl;
+        return kUsage;
+    }
+    const QString csv = context.options().csv;
+    if (!takesCsv || csv.isEmpty())
+        return std::nullopt;
+    if (context.options().json) {
+        context.err() << QStringLiteral("nodra-cli: --csv и --json вместе не даются: выберите одно") << Qt::endl;
+        return kUsage;
+    }
+    if (csv != u"-" && !CanCreate(context, csv))
+        return kUsage;
+    return std::nullopt;
+}
+
+SiteAt OpenNamedSite(Context& context, bool takesCsv = false)
 {
     SiteAt at;
+    if (const auto status = Misused(context, takesCsv)) {
+        at.status = *status;
+        return at;
+    }
     at.archive = ArchiveForSites(context);
     if (!at.archive) {
         at.status = kFailed;
@@ -176,23 +327,10 @@ int RunSites(Context& context)
     const auto found = archive->searchSites(QString());
     if (!found.ok())
         return ArchiveFailed(context, found.error);
-    if (context.options().json) {
-        QJsonArray list;
-        for (const sites::Site& site : found.value)
-            list.append(CardJson(site));
-        PrintJson(context, QJsonDocument(list));
-        return kSuccess;
-    }
-    for (const sites::Site& site : found.value) {
-        const sites::SiteCard& card = site.card;
-        context.out() << TabLine({card.name, card.address, card.objectNumber, card.deviceCode, card.panelAddress,
-                                  card.panelSpeed ? QString::number(card.panelSpeed) : QString(), card.port,
-                                  TimeText(site.changed)})
-                      << Qt::endl;
-    }
-    return kSuccess;
+    return PrintListing<sites::Site>(context, found.value, kSiteColumns);
 }
 
+// The card a field a line ("key", tab, value), then the snapshots.
 int RunSiteShow(Context& context)
 {
     const SiteAt at = OpenNamedSite(context);
@@ -202,71 +340,29 @@ int RunSiteShow(Context& context)
     if (!snapshots.ok())
         return ArchiveFailed(context, snapshots.error);
     if (context.options().json) {
-        QJsonObject object = CardJson(*at.site);
-        QJsonArray list;
-        for (const sites::SnapshotInfo& snapshot : snapshots.value)
-            list.append(QJsonObject{{QStringLiteral("id"), snapshot.id},
-                                    {QStringLiteral("time"), TimeJson(snapshot.time)},
-                                    {QStringLiteral("source"), sites::SourceKey(snapshot.source)},
-                                    {QStringLiteral("sha256"), snapshot.sha256}});
-        object.insert(QStringLiteral("snapshots"), list);
+        QJsonObject object = JsonOf<sites::Site>(*at.site, kSiteColumns);
+        object.insert(QStringLiteral("snapshots"), JsonOf<sites::SnapshotInfo>(snapshots.value, kSnapshotColumns));
         PrintJson(context, QJsonDocument(object));
         return kSuccess;
     }
-    const QJsonObject card = CardJson(*at.site);
-    for (const QString& key :
-         {u"name"_qs, u"address"_qs, u"customer"_qs, u"contacts"_qs, u"notes"_qs, u"objectNumber"_qs, u"deviceCode"_qs,
-          u"panelAddress"_qs, u"speed"_qs, u"port"_qs, u"created"_qs, u"changed"_qs}) {
-        const QJsonValue value = card.value(key);
-        context.out() << TabLine(
-            {key, value.isDouble() ? (value.toInt() ? QString::number(value.toInt()) : QString()) : value.toString()})
-                      << Qt::endl;
-    }
+    for (const Column<sites::Site>& column : kSiteColumns)
+        context.out() << TabLine({column.key, TextOf(column, *at.site)}) << Qt::endl;
     for (const sites::SnapshotInfo& snapshot : snapshots.value)
-        context.out() << TabLine({QStringLiteral("snapshot"), QString::number(snapshot.id), TimeText(snapshot.time),
-                                  sites::SourceKey(snapshot.source), snapshot.sha256})
+        context.out() << TabLine(QStringList{QStringLiteral("snapshot")}
+                                 + FieldsOf<sites::SnapshotInfo>(snapshot, kSnapshotColumns))
                       << Qt::endl;
     return kSuccess;
 }
 
 int RunHistory(Context& context)
 {
-    const SiteAt at = OpenNamedSite(context);
+    const SiteAt at = OpenNamedSite(context, true);
     if (!at.site)
         return at.status;
     const auto operations = at.archive->operations(at.site->id);
     if (!operations.ok())
         return ArchiveFailed(context, operations.error);
-    if (context.options().json) {
-        QJsonArray list;
-        for (const sites::Operation& operation : operations.value)
-            list.append(QJsonObject{{QStringLiteral("time"), TimeJson(operation.time)},
-                                    {QStringLiteral("operation"), sites::OperationKey(operation.kind)},
-                                    {QStringLiteral("result"), sites::ResultKey(operation.result)},
-                                    {QStringLiteral("user"), operation.user},
-                                    {QStringLiteral("host"), operation.host},
-                                    {QStringLiteral("changes"), QJsonArray::fromStringList(operation.changes)},
-                                    {QStringLiteral("message"), operation.message},
-                                    {QStringLiteral("snapshot"), IdJson(operation.snapshot)},
-                                    {QStringLiteral("before"), IdJson(operation.beforeSnapshot)}});
-        PrintJson(context, QJsonDocument(list));
-        return kSuccess;
-    }
-    QList<QStringList> rows;
-    for (const sites::Operation& operation : operations.value)
-        rows.push_back({TimeText(operation.time), sites::OperationKey(operation.kind),
-                        sites::ResultKey(operation.result), operation.user, operation.host, IdText(operation.snapshot),
-                        IdText(operation.beforeSnapshot), operation.changes.join(QStringLiteral("; ")),
-                        operation.message});
-    if (!context.options().csv.isEmpty())
-        return WriteCsv(context, context.options().csv,
-                        {QStringLiteral("time"), QStringLiteral("operation"), QStringLiteral("result"),
-                         QStringLiteral("user"), QStringLiteral("host"), QStringLiteral("snapshot"),
-                         QStringLiteral("before"), QStringLiteral("changes"), QStringLiteral("message")},
-                        rows);
-    for (const QStringList& row : rows)
-        context.out() << TabLine(row) << Qt::endl;
-    return kSuccess;
+    return PrintListing<sites::Operation>(context, operations.value, kOperationColumns, true);
 }
 
 int RunSnapshotExport(Context& context)
@@ -323,7 +419,7 @@ int RunSnapshotExport(Context& context)
 
 int RunJournalArchive(Context& context)
 {
-    const SiteAt at = OpenNamedSite(context);
+    const SiteAt at = OpenNamedSite(context, true);
     if (!at.site)
         return at.status;
     sites::JournalFilter filter;
@@ -334,42 +430,7 @@ int RunJournalArchive(Context& context)
     const auto events = at.archive->journal(at.site->id, filter);
     if (!events.ok())
         return ArchiveFailed(context, events.error);
-    const auto gapKey = [](sites::GapReason gap) {
-        switch (gap) {
-        case sites::GapReason::Cleared: return QStringLiteral("cleared");
-        case sites::GapReason::Unmatched: return QStringLiteral("unmatched");
-        default: return QString();
-        }
-    };
-    if (context.options().json) {
-        QJsonArray list;
-        for (const sites::ArchivedEvent& event : events.value) {
-            const bool gap = event.gap != sites::GapReason::None;
-            list.append(QJsonObject{{QStringLiteral("event"), event.event},
-                                    {QStringLiteral("name"), event.name},
-                                    {QStringLiteral("kind"),
-                                     gap ? QJsonValue(QJsonValue::Null)
-                                         : QJsonValue(sites::EventKindKey(sites::KindOfEvent(event.event)))},
-                                    {QStringLiteral("after"),
-                                     event.after ? TimeJson(*event.after) : QJsonValue(QJsonValue::Null)},
-                                    {QStringLiteral("before"), TimeJson(event.before)},
-                                    {QStringLiteral("gap"), gap}});
-        }
-        PrintJson(context, QJsonDocument(list));
-        return kSuccess;
-    }
-    QList<QStringList> rows;
-    for (const sites::ArchivedEvent& event : events.value)
-        rows.push_back({QString::number(event.event), event.name, event.after ? TimeText(*event.after) : QString(),
-                        TimeText(event.before), gapKey(event.gap)});
-    if (!context.options().csv.isEmpty())
-        return WriteCsv(context, context.options().csv,
-                        {QStringLiteral("event"), QStringLiteral("name"), QStringLiteral("after"),
-                         QStringLiteral("before"), QStringLiteral("gap")},
-                        rows);
-    for (const QStringList& row : rows)
-        context.out() << TabLine(row) << Qt::endl;
-    return kSuccess;
+    return PrintListing<sites::ArchivedEvent>(context, events.value, kEventColumns, true);
 }
 
 }  // namespace nodra::cli

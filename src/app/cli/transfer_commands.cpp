@@ -122,6 +122,7 @@ std::optional<int> SnapshotToFile(Context& context, const QTemporaryDir& folder,
                       << Qt::endl;
         return kUsage;
     }
+    context.chooseSite();
     sites::SiteArchive* archive = context.session().archive();
     if (!archive) {
         context.err() << QStringLiteral("nodra-cli: ") << context.session().archiveProblem() << Qt::endl;
