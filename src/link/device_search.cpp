@@ -11,7 +11,6 @@
 #include <QtMath>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <optional>
 
@@ -164,29 +163,29 @@ QString FoundList(const QList<LineSpot>& panels)
     return lines.join(QLatin1Char('\n'));
 }
 
-// The spots in the order they are probed, each once: the remembered ones,
-// then every address at each speed. A raw network port cannot change the
-// line's speed: only the speed set for it is tried there.
+// The spots in the order they are probed: the remembered ones, each once,
+// then every address at each speed. The sweep probes a remembered spot
+// again: a panel there that missed its first probe (the computer held up
+// for a moment, a burst of noise on the line) is still found, as it would
+// be without the archive, for at most 16 probes more on a line with no
+// panel. A raw network port cannot change the line's speed: only the speed
+// set for it is tried there.
 QList<LineSpot> ProbeOrder(const SearchPlan& plan, std::optional<int> onlyBaud, int& rememberedCount)
 {
     QList<LineSpot> order;
-    std::array<std::array<bool, kBaudCount>, kSearchAddresses> probed{};
-    const auto add = [&](const LineSpot& spot) {
-        if (spot.addressIndex < 0 || spot.addressIndex >= kSearchAddresses || spot.baudIndex < 0
-            || spot.baudIndex >= kBaudCount || (onlyBaud && spot.baudIndex != *onlyBaud))
-            return;
-        bool& done = probed[size_t(spot.addressIndex)][size_t(spot.baudIndex)];
-        if (!done)
-            order << spot;
-        done = true;
+    const auto onTheLine = [&](const LineSpot& spot) {
+        return spot.addressIndex >= 0 && spot.addressIndex < kSearchAddresses && spot.baudIndex >= 0
+            && spot.baudIndex < kBaudCount && (!onlyBaud || spot.baudIndex == *onlyBaud);
     };
     if (!plan.wholeLine)
         for (const LineSpot& spot : plan.remembered)
-            add(spot);
+            if (onTheLine(spot) && !order.contains(spot))
+                order << spot;
     rememberedCount = int(order.size());
     for (int a = 0; a < kSearchAddresses; ++a)
         for (int i = 0; i < kBaudCount; ++i)
-            add({a, i});
+            if (onTheLine({a, i}))
+                order << LineSpot{a, i};
     return order;
 }
 

@@ -3,7 +3,7 @@
 // panel answers and answers a second probe at the same address and speed.
 // First where panels were met on this port before, then every device
 // address 000 to 254 at each of the seven line speeds (all speeds of one
-// address before the next address), skipping what was probed already. Or
+// address before the next address), those first ones among them. Or
 // the whole line, every panel on it listed (several panels on one bus).
 
 #include "base/outcome.h"

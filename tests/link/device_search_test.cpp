@@ -51,6 +51,7 @@ private Q_SLOTS:
     void rememberedSpotsFirst();
     void expectedPanelAwaitedLonger_data();
     void expectedPanelAwaitedLonger();
+    void rememberedPanelThatMissedIsFoundInTheSweep();
     void wholeLineListsEveryPanel_data();
     void wholeLineListsEveryPanel();
     void wholeLineCancelledTellsWhatItFound_data();
@@ -295,9 +296,9 @@ void DeviceSearchTest::rememberedSpotsFirst_data()
                                                        << "Попытка доступа к адресу: 005 | 9600   ";
     QTest::newRow("moved to 000: the remembered spot, then 000 at 9600 and 19200")
         << Spots{{12, 4}} << 0 << 19200 << 1 + 2 << "Попытка доступа к адресу: 012 | 57600  ";
-    // 007 at 57600 is the sweep's 54th; 007 at 9600 comes before it and was probed already.
-    QTest::newRow("elsewhere: the sweep skips what was probed")
-        << Spots{{7, 0}} << 7 << 57600 << 1 + 53 << "Попытка доступа к адресу: 007 | 9600   ";
+    // 007 at 57600 is the sweep's 54th; the sweep probes 007 at 9600 again.
+    QTest::newRow("elsewhere: the sweep as without the archive")
+        << Spots{{7, 0}} << 7 << 57600 << 1 + 54 << "Попытка доступа к адресу: 007 | 9600   ";
     QTest::newRow("spots off the line are left out") << Spots{{255, 0}, {-1, 0}, {3, 7}, {3, -1}} << 7 << 57600
                                                      << 54 << "Попытка доступа к адресу: 000 | 9600   ";
 }
@@ -375,6 +376,21 @@ void DeviceSearchTest::expectedPanelAwaitedLonger()
     // Only the remembered spot is awaited longer: the sweep does not find
     // the late panel there.
     QCOMPARE(bench.port.replyMarginUs(), 0);
+}
+
+// A panel at its remembered spot that misses that first probe (here its
+// reply comes 200 ms late) is still found where the sweep comes to it.
+void DeviceSearchTest::rememberedPanelThatMissedIsFoundInTheSweep()
+{
+    test::PanelBench bench;
+    bench.panel.setAddress(7);
+    bench.panel.setBaud(57600);
+    bench.panel.faults().delayMs = 200;
+    bench.panel.faults().delayUntil = 1;
+    const SearchResult result = SearchDevice(bench.link, bench.view, {Spots{{7, 4}}, false});
+    QCOMPARE(result.outcome, nodra::base::Outcome::Succeeded);
+    QCOMPARE(result.data.probes, 1 + 54);
+    QCOMPARE(result.data.panels, (Spots{{7, 4}}));
 }
 
 void DeviceSearchTest::wholeLineListsEveryPanel_data()
