@@ -13,19 +13,12 @@ constexpr int kAnyData = -1;
 // of bytes; no reply can be shown to fit it.
 constexpr int kNoReplyFits = -2;
 
-// Whether a try empties the input first.
-enum class Input { Clear, Keep };
-
 // One try: RTS off, the request out, RTS on (it stays on), the reply in. The
-// input is emptied first, so that a reply that came late for an earlier
-// request is not read as the reply to this one; a later try of the same
-// request keeps it (Input::Keep): what came since the try before is that
-// try's late reply, the right data, however the computer was held up
-// between them.
-QString Exchange(Port& port, const QString& request, int limit, Input input = Input::Clear)
+// input is emptied first, so that a reply that came late for an earlier try is
+// not read as the reply to this one.
+QString Exchange(Port& port, const QString& request, int limit)
 {
-    if (input == Input::Clear)
-        port.clearInput();
+    port.clearInput();
     port.setRts(false);
     port.write(request.toLatin1());
     port.setRts(true);
@@ -73,9 +66,8 @@ QString ThreeTries(PanelLink& link, const QString& request, int limit, int dataB
                 break;
             if (tries.count() == 0)
                 link.payQuiet();
-            const Input input = tries.count() == 0 ? Input::Clear : Input::Keep;
             tries.sending();
-            const QString reply = Exchange(link.port(), request, limit, input);
+            const QString reply = Exchange(link.port(), request, limit);
             if (CheckReplyFrame(reply, ChecksumCheck::Verify)) {
                 if (reply == request)  // an echo is no reply, and no further try is made
                     break;

@@ -68,7 +68,6 @@ private Q_SLOTS:
     void replyInTwoPiecesIsReadWhole_data();
     void replyInTwoPiecesIsReadWhole();
     void lateReplyIsNotTakenForTheNextRequest();
-    void lateReplyBetweenTriesIsTaken();
     void triesFollowOneAnother_data();
     void triesFollowOneAnother();
     void aFailedTransactionWaitsOnlyBeforeTheNextRequest();
@@ -251,19 +250,6 @@ void TransactionsTest::lateReplyIsNotTakenForTheNextRequest()
     bench.link.setPump([&] { bench.port.clock().advanceUs(20000); });  // the window redraws meanwhile
     QCOMPARE(ReplyPayload(ProbeRam(bench.link, QStringLiteral("01"), QStringLiteral("0014"), kProbeLimit)),
              QStringLiteral("55"));
-}
-
-// A reply late for its try that comes while the computer is held up
-// before the next try (the window redraws) is the same request's: the next
-// try takes it instead of dropping it and waiting for its own, as late.
-void TransactionsTest::lateReplyBetweenTriesIsTaken()
-{
-    Bench bench;
-    bench.panel.memory().writeHex(sim::Area::Eeprom, 0x0130, QStringLiteral("AA"));
-    bench.panel.faults().delayMs = 90;
-    bench.link.setPump([&] { bench.port.clock().advanceUs(20000); });
-    QCOMPARE(ReplyPayload(ReadEeprom(bench.link, QStringLiteral("01"), QStringLiteral("0130"))), QStringLiteral("AA"));
-    QCOMPARE(bench.tries(), 2);
 }
 
 // A panel that answers every request this late, on the virtual clock. The
