@@ -129,6 +129,15 @@ public:
         }
         return characters;
     }
+    // The last `lines` lines of the log.
+    QByteArray logTail(int lines) const
+    {
+        QFile file(log_);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QList<QByteArray> all = file.readAll().trimmed().split('\n');
+        return all.mid(std::max<qsizetype>(0, all.size() - lines)).join('\n');
+    }
     // The requests the panel answered, in order, from the log.
     QList<QByteArray> answeredRequests() const
     {
@@ -308,8 +317,12 @@ std::optional<Figure> LineFigure(const QString& name, const QStringList& command
         const auto once = RunCli(command + QStringList{QStringLiteral("--port"), sim.terminal(),
                                                        QStringLiteral("--baud"), QString::number(baud)},
                                  status);
-        if (!once || !once->inside)
+        if (!once || !once->inside) {
+            // What the panel heard and said, for telling a slow panel from a lost reply.
+            std::fprintf(stderr, "the simulator's log of that run (its last frames):\n%s\n",
+                         sim.logTail(12).constData());
             return std::nullopt;
+        }
         figure.inside << *once->inside;
         figure.withProcess << once->withProcess;
         wire << sim.lineCharacters() * double(link::kBitsPerCharacter) / baud;
