@@ -298,34 +298,44 @@ base::Done SaveCodes(Session& session, const QString& chosen, link::OperationVie
     return {saved.outcome};
 }
 
+namespace {
+
+// A communicator sequence, recorded: the settings it leaves in `state` are
+// kept as the snapshot when it succeeded.
+template <class Sequence>
+base::Done RecordedOnCommunicator(Session& session, link::OperationView& view, const ProgressShown& showProgress,
+                                  sites::OperationKind kind, sites::SnapshotSource source,
+                                  const gprs::GprsState& state, Sequence sequence)
+{
+    MessageTap tap(view);
+    const base::Done done = OnCommunicator(session, tap, showProgress, sequence);
+    Recorded recorded = RecordedLine(kind, done.outcome, tap.lastMessage());
+    if (done.succeeded())
+        recorded.after = KeptSettings{source, CommunicatorSnapshot(state)};
+    RecordAndTell(session, view, recorded);
+    return done;
+}
+
+}  // namespace
+
 base::Done ReadCommunicator(Session& session, link::OperationView& view, gprs::GprsState& state,
                             const ProgressShown& showProgress)
 {
-    MessageTap tap(view);
-    const base::Done read =
-        OnCommunicator(session, tap, showProgress, [&](gprs::CommunicatorLink& link, const QString& port) {
-            return gprs::ReadCommunicatorSettings(link, port, state);
-        });
-    Recorded recorded = RecordedLine(sites::OperationKind::GprsRead, read.outcome, tap.lastMessage());
-    if (read.succeeded())
-        recorded.after = KeptSettings{sites::SnapshotSource::Read, CommunicatorSnapshot(state)};
-    RecordAndTell(session, view, recorded);
-    return read;
+    return RecordedOnCommunicator(session, view, showProgress, sites::OperationKind::GprsRead,
+                                  sites::SnapshotSource::Read, state,
+                                  [&](gprs::CommunicatorLink& link, const QString& port) {
+                                      return gprs::ReadCommunicatorSettings(link, port, state);
+                                  });
 }
 
 base::Done WriteCommunicator(Session& session, link::OperationView& view, const gprs::GprsState& state,
                              const ProgressShown& showProgress)
 {
-    MessageTap tap(view);
-    const base::Done written =
-        OnCommunicator(session, tap, showProgress, [&](gprs::CommunicatorLink& link, const QString& port) {
-            return gprs::WriteCommunicatorSettings(link, port, state);
-        });
-    Recorded recorded = RecordedLine(sites::OperationKind::GprsWrite, written.outcome, tap.lastMessage());
-    if (written.succeeded())
-        recorded.after = KeptSettings{sites::SnapshotSource::Written, CommunicatorSnapshot(state)};
-    RecordAndTell(session, view, recorded);
-    return written;
+    return RecordedOnCommunicator(session, view, showProgress, sites::OperationKind::GprsWrite,
+                                  sites::SnapshotSource::Written, state,
+                                  [&](gprs::CommunicatorLink& link, const QString& port) {
+                                      return gprs::WriteCommunicatorSettings(link, port, state);
+                                  });
 }
 
 journal::JournalReadResult ReadJournal(Session& session, link::OperationView& view, journal::JournalList& list)

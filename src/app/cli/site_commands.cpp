@@ -330,24 +330,37 @@ int RunSites(Context& context)
     return PrintListing<sites::Site>(context, found.value, kSiteColumns);
 }
 
+// The site's snapshots, newest first; nothing, and `status` set, when the
+// archive failed.
+std::optional<QList<sites::SnapshotInfo>> SnapshotsOf(Context& context, const SiteAt& at, int& status)
+{
+    auto snapshots = at.archive->snapshots(at.site->id);
+    if (!snapshots.ok()) {
+        status = ArchiveFailed(context, snapshots.error);
+        return std::nullopt;
+    }
+    return std::move(snapshots.value);
+}
+
 // The card a field a line ("key", tab, value), then the snapshots.
 int RunSiteShow(Context& context)
 {
     const SiteAt at = OpenNamedSite(context);
     if (!at.site)
         return at.status;
-    const auto snapshots = at.archive->snapshots(at.site->id);
-    if (!snapshots.ok())
-        return ArchiveFailed(context, snapshots.error);
+    int status = kSuccess;
+    const auto snapshots = SnapshotsOf(context, at, status);
+    if (!snapshots)
+        return status;
     if (context.options().json) {
         QJsonObject object = JsonOf<sites::Site>(*at.site, kSiteColumns);
-        object.insert(QStringLiteral("snapshots"), JsonOf<sites::SnapshotInfo>(snapshots.value, kSnapshotColumns));
+        object.insert(QStringLiteral("snapshots"), JsonOf<sites::SnapshotInfo>(*snapshots, kSnapshotColumns));
         PrintJson(context, QJsonDocument(object));
         return kSuccess;
     }
     for (const Column<sites::Site>& column : kSiteColumns)
         context.out() << TabLine({column.key, TextOf(column, *at.site)}) << Qt::endl;
-    for (const sites::SnapshotInfo& snapshot : snapshots.value)
+    for (const sites::SnapshotInfo& snapshot : *snapshots)
         context.out() << TabLine(QStringList{QStringLiteral("snapshot")}
                                  + FieldsOf<sites::SnapshotInfo>(snapshot, kSnapshotColumns))
                       << Qt::endl;
@@ -385,10 +398,11 @@ int RunSnapshotExport(Context& context)
     const SiteAt at = OpenNamedSite(context);
     if (!at.site)
         return at.status;
-    const auto snapshots = at.archive->snapshots(at.site->id);
-    if (!snapshots.ok())
-        return ArchiveFailed(context, snapshots.error);
-    if (std::none_of(snapshots.value.begin(), snapshots.value.end(),
+    int status = kSuccess;
+    const auto snapshots = SnapshotsOf(context, at, status);
+    if (!snapshots)
+        return status;
+    if (std::none_of(snapshots->begin(), snapshots->end(),
                      [id](const sites::SnapshotInfo& snapshot) { return snapshot.id == id; })) {
         context.err() << kNoSuchSnapshot.arg(base::EscapeControls(at.site->card.name)).arg(id) << Qt::endl;
         return kUsage;
