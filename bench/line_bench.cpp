@@ -44,6 +44,7 @@ using namespace nodra;
 
 namespace {
 
+using nodra::bench::HoldUps;
 using nodra::bench::LoadAverage;
 using nodra::bench::Median;
 using nodra::bench::Runs;
@@ -51,6 +52,7 @@ using nodra::bench::Runs;
 QString binDir;
 QTemporaryDir* work = nullptr;
 QString lockFolder;  // where the port's lock files go, and on what file system
+HoldUps* holdUps = nullptr;
 
 // The simulated panel busy-waits out each character's time; where the
 // machine has two cores or more it runs on the last one and everything else
@@ -89,7 +91,8 @@ QString LockFolder()
 class Sim {
 public:
     Sim(qint32 baud, const QStringList& faults)
-        : log_(work->filePath(QStringLiteral("line-%1.log").arg(++count_)))
+        : log_(work->filePath(QStringLiteral("line-%1.log").arg(++count_))),
+          trace_(work->filePath(QStringLiteral("line-%1.trace").arg(count_)))
     {
         process_.setStandardErrorFile(QProcess::nullDevice());
         if (simCore >= 0) {
@@ -103,7 +106,7 @@ public:
         }
         process_.start(binDir + QStringLiteral("/nodra-panel-sim"),
                        QStringList{QStringLiteral("--pace"), QStringLiteral("--baud"), QString::number(baud),
-                                   QStringLiteral("--log"), log_}
+                                   QStringLiteral("--log"), log_, QStringLiteral("--trace"), trace_}
                            + faults);
         while (process_.state() != QProcess::NotRunning && !process_.canReadLine())
             process_.waitForReadyRead(10000);
@@ -138,6 +141,25 @@ public:
         const QList<QByteArray> all = file.readAll().trimmed().split('\n');
         return all.mid(std::max<qsizetype>(0, all.size() - lines)).join('\n');
     }
+    // The trace's lines about replies (each with the read before it) and
+    // hold-ups, the last `lines` of them: a search's hundreds of unanswered
+    // probes left out.
+    QByteArray traceOfReplies(int lines) const
+    {
+        QFile file(trace_);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QList<QByteArray> all = file.readAll().trimmed().split('\n');
+        QList<QByteArray> kept;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            const bool reply = all[i].contains(" reply ") || all[i].contains(" held up ");
+            if (reply && i > 0 && all[i - 1].contains(" read ") && (kept.isEmpty() || kept.last() != all[i - 1]))
+                kept << all[i - 1];
+            if (reply || i + 1 == all.size())
+                kept << all[i];
+        }
+        return kept.mid(std::max<qsizetype>(0, kept.size() - lines)).join('\n');
+    }
     // The requests the panel answered, in order, from the log.
     QList<QByteArray> answeredRequests() const
     {
@@ -160,6 +182,7 @@ private:
     static inline int count_ = 0;
     QProcess process_;
     QString log_;
+    QString trace_;
     QString terminal_;
 };
 
@@ -207,13 +230,31 @@ struct Figure {
     double goal = 0;  // 0: for the record
     QString note;
     bool byProcess = false;  // the goal holds for the time with the process, not inside it
+    qint64 startUs = HoldUps::nowUs();  // for the machine's hold-ups under it
+    QStringList repeated;               // runs made again, and why
+
+    // A run that failed while the machine stood still under it is made
+    // again, twice at most, and the table says so: the simulated panel was
+    // held up with the machine, where a real one would have answered.
+    bool repeatAfterHoldUp(int run, qint64 runStartUs)
+    {
+        constexpr int kMostRepeats = 2;
+        const HoldUps::Span span = holdUps->since(runStartUs);
+        if (span.count == 0 || repeated.size() >= kMostRepeats)
+            return false;
+        repeated << QStringLiteral("run %1 made again, failed while the machine stood still %2 ms")
+                        .arg(run + 1)
+                        .arg(span.longestUs / 1000);
+        std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(repeated.last()));
+        return true;
+    }
 };
 
 void PrintHeader()
 {
     std::printf("| benchmark | median inside (with the process) | runs inside, s | runs with the process, s | limit "
-                "| ratio inside (with the process) | goal | load average | lock folder |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+                "| ratio inside (with the process) | goal | load average | machine held up ≥ 20 ms | lock folder |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
 }
 
 void Print(const Figure& figure)
@@ -230,10 +271,13 @@ void Print(const Figure& figure)
                    .arg(judged <= figure.goal ? u"met" : u"MISSED");
     if (!figure.note.isEmpty())
         goal += QStringLiteral("; ") + figure.note;
-    std::printf("| %s | %.3f s (%.3f s) | %s | %s | %s %.3f s | %.2f (%.2f) | %s | %s | %s |\n",
+    for (const QString& repeat : figure.repeated)
+        goal += QStringLiteral("; ") + repeat;
+    std::printf("| %s | %.3f s (%.3f s) | %s | %s | %s %.3f s | %.2f (%.2f) | %s | %s | %s | %s |\n",
                 qPrintable(figure.name), inside, with, qPrintable(Runs(figure.inside, 3)),
                 qPrintable(Runs(figure.withProcess, 3)), qPrintable(figure.limitText), figure.limit, ratio,
-                with / figure.limit, qPrintable(goal), qPrintable(LoadAverage()), qPrintable(lockFolder));
+                with / figure.limit, qPrintable(goal), qPrintable(LoadAverage()),
+                qPrintable(HoldUps::describe(holdUps->since(figure.startUs))), qPrintable(lockFolder));
     std::fflush(stdout);
 }
 
@@ -314,6 +358,7 @@ std::optional<Figure> LineFigure(const QString& name, const QStringList& command
     QList<QByteArray> requests;  // those of the first run
     for (int run = 0; run < runs; ++run) {
         Sim sim(baud, faults);
+        const qint64 runStartUs = HoldUps::nowUs();
         const auto once = RunCli(command + QStringList{QStringLiteral("--port"), sim.terminal(),
                                                        QStringLiteral("--baud"), QString::number(baud)},
                                  status);
@@ -321,6 +366,12 @@ std::optional<Figure> LineFigure(const QString& name, const QStringList& command
             // What the panel heard and said, for telling a slow panel from a lost reply.
             std::fprintf(stderr, "the simulator's log of that run (its last frames):\n%s\n",
                          sim.logTail(12).constData());
+            std::fprintf(stderr, "and its trace of the line (monotonic seconds):\n%s\n",
+                         sim.traceOfReplies(40).constData());
+            if (figure.repeatAfterHoldUp(run, runStartUs)) {
+                --run;
+                continue;
+            }
             return std::nullopt;
         }
         figure.inside << *once->inside;
@@ -509,19 +560,29 @@ void Remembered()
         figure.name = QStringLiteral("search, remembered panel at %1").arg(baud);
         for (int run = 0; run < kRuns; ++run) {
             Sim sim(baud, {QStringLiteral("--address"), QString::number(kAddress)});
-            const QString data = work->filePath(QStringLiteral("remembered-%1-%2").arg(baud).arg(run));
+            const QString data = work->filePath(
+                QStringLiteral("remembered-%1-%2-%3").arg(baud).arg(run).arg(figure.repeated.size()));
             if (!test::RememberSite(data, QStringLiteral("Объект"), sim.terminal(), kAddress, baud))
                 return;
+            const qint64 runStartUs = HoldUps::nowUs();
             const auto once = RunCli({QStringLiteral("search"), QStringLiteral("--port"), sim.terminal(),
                                       QStringLiteral("--data-dir"), data, QStringLiteral("--quiet")});
-            if (!once || !once->inside)
+            if (!once || !once->inside) {
+                std::fprintf(stderr, "the simulator's trace of that run's line (monotonic seconds):\n%s\n",
+                             sim.traceOfReplies(40).constData());
+                if (figure.repeatAfterHoldUp(run, runStartUs)) {
+                    --run;
+                    continue;
+                }
                 break;
+            }
             figure.inside << *once->inside;
             figure.withProcess << once->withProcess;
         }
         if (figure.inside.size() < kRuns) {
-            std::printf("| %s | not found in run %lld | | | | | MISSED | %s | %s |\n", qPrintable(figure.name),
-                        qlonglong(figure.inside.size() + 1), qPrintable(LoadAverage()), qPrintable(lockFolder));
+            std::printf("| %s | not found in run %lld | | | | | MISSED | %s | %s | %s |\n", qPrintable(figure.name),
+                        qlonglong(figure.inside.size() + 1), qPrintable(LoadAverage()),
+                        qPrintable(HoldUps::describe(holdUps->since(figure.startUs))), qPrintable(lockFolder));
             continue;
         }
         figure.limit = kRememberedLimit;
@@ -663,6 +724,8 @@ int main(int argc, char** argv)
                  QStringLiteral("search"), QStringLiteral("remembered"), QStringLiteral("files"),
                  QStringLiteral("network")};
     KeepOffTheSimulatorsCore();
+    HoldUps watch;  // off the simulator's core, as the rest
+    holdUps = &watch;
     lockFolder = LockFolder();
     QTemporaryDir dir;
     work = &dir;

@@ -15,10 +15,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -42,7 +45,7 @@ void onSignal(int)
 // What the line asks of the simulated panel; the faults go straight into it.
 struct SimOptions {
     sim::PanelSim* panel = nullptr;
-    QString linkPath, statePath, dumpPath, logPath;
+    QString linkPath, statePath, dumpPath, logPath, tracePath;
     int address = -1;
     int alsoAddress = -1;
     qint32 baud = -1;
@@ -132,6 +135,10 @@ const base::Option<SimOptions> kOptions[] = {
              ? QString()
              : QStringLiteral("скорость: одна из 9600 19200 38400 56000 57600 115200 256000");
      }},
+    {"trace", "FILE",
+     "append to FILE, with the time of each, what the line did: every read and the characters it took in, every "
+     "reply's start and end; for telling a panel held up from a reply lost",
+     [](SimOptions& o, const QString& v) { return Text(o.tracePath, v); }},
     {"state", "FILE", "load the panel's memory from FILE",
      [](SimOptions& o, const QString& v) { return Text(o.statePath, v); }},
     {"dump", "FILE", "write the panel's memory to FILE when ending",
@@ -248,6 +255,11 @@ base::HelpPage SimHelpPage()
     return page;
 }
 
+FILE* traceFile = nullptr;
+
+// One line of --trace: seconds on the monotonic clock, then what happened.
+void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 void sleepUntil(const timespec& at)
 {
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR && !stopRequested) {
@@ -272,6 +284,8 @@ void writeAll(int fd, const char* data, qsizetype size)
         } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
             return;  // nobody reads the line: the reply is lost, as on a real one
         } else {
+            trace("the line takes no more (%s), %lld characters waiting", n < 0 ? std::strerror(errno) : "0",
+                  qint64(size));
             pollfd out{fd, POLLOUT, 0};
             poll(&out, 1, 10);
         }
@@ -288,6 +302,20 @@ timespec now()
 bool before(const timespec& a, const timespec& b)
 {
     return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+void trace(const char* format, ...)
+{
+    if (!traceFile)
+        return;
+    const timespec t = now();
+    std::fprintf(traceFile, "%ld.%06ld ", long(t.tv_sec), t.tv_nsec / 1000);
+    va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(traceFile, format, arguments);
+    va_end(arguments);
+    std::fputc('\n', traceFile);
+    std::fflush(traceFile);
 }
 
 // A character's time to the microsecond: a real line is not late by a
@@ -333,11 +361,45 @@ private:
     timespec freeAt_ {};
 };
 
+// For the trace: what may have held the simulated panel up, by the
+// counters the system keeps. Steal is time the machine under this one gave
+// the processor to others; run delay is time this process waited to run.
+// A hold-up that moves neither was the whole virtual machine standing still
+// (its host busy), which the guest does not count.
+QString WhatHeldUp()
+{
+    const int cpu = sched_getcpu();
+    QString text = QStringLiteral("cpu%1").arg(cpu);
+    QFile stat(QStringLiteral("/proc/stat"));
+    if (stat.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : stat.readAll().split('\n'))
+            if (line.startsWith(QByteArray("cpu").append(QByteArray::number(cpu)).append(' '))) {
+                const QList<QByteArray> fields = line.simplified().split(' ');
+                if (fields.size() > 8)
+                    text += QStringLiteral(" steal %1 ticks").arg(QString::fromLatin1(fields[8]));
+            }
+    QFile schedstat(QStringLiteral("/proc/self/schedstat"));
+    if (schedstat.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> fields = schedstat.readAll().simplified().split(' ');
+        if (fields.size() > 1)
+            text += QStringLiteral(", run %1 ms, run delay %2 us")
+                        .arg(fields[0].toLongLong() / 1000000)
+                        .arg(fields[1].toLongLong() / 1000);
+    }
+    int policy = sched_getscheduler(0);
+    text += policy == SCHED_FIFO ? QStringLiteral(", real-time") : QStringLiteral(", ordinary");
+    return text;
+}
+
 // Sends one reply: each piece after its delay, paced characters one by one.
 void send(int fd, const sim::Reply& reply, qint32 baud, bool pace)
 {
     timespec at = now();
     const double charUs = link::CharacterTimeUs(baud);
+    trace("reply begins at %d", baud);
+    // A character more than this behind its time is a hold-up worth a line.
+    constexpr qint64 kHeldUpUs = 2000;
+    qint64 mostLateUs = 0;
     for (const sim::ReplyPiece& piece : reply) {
         at = after(at, piece.delayUs);
         if (!pace) {
@@ -348,9 +410,17 @@ void send(int fd, const sim::Reply& reply, qint32 baud, bool pace)
         for (qsizetype i = 0; i < piece.bytes.size(); ++i) {
             at = after(at, qint64(std::ceil(charUs)));
             waitUntil(at);
+            if (traceFile) {
+                const timespec t = now();
+                const qint64 lateUs = (qint64(t.tv_sec) - at.tv_sec) * 1000000 + (t.tv_nsec - at.tv_nsec) / 1000;
+                if (lateUs > kHeldUpUs && lateUs > mostLateUs)
+                    trace("held up %lld us before character %lld; %s", lateUs, qint64(i), qPrintable(WhatHeldUp()));
+                mostLateUs = std::max(mostLateUs, lateUs);
+            }
             writeAll(fd, piece.bytes.constData() + i, 1);
         }
     }
+    trace("reply sent, its characters at most %lld us behind their time", mostLateUs);
 }
 
 // The listening socket of --tcp on the loopback; -1 and why on failure.
@@ -424,6 +494,7 @@ int ServeTcp(sim::PanelSim& panel, int port, bool pace, int vanishAfter, const Q
             continue;
         }
         const ssize_t n = ::read(client, buffer, sizeof buffer);
+        trace("read %zd: %s", n, n > 0 ? QByteArray(buffer, n).toPercentEncoding(":").constData() : "");
         if (n <= 0) {
             ::close(client);
             client = -1;
@@ -510,6 +581,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "nodra-panel-sim: cannot write %s\n", qPrintable(logPath));
         return 2;
     }
+    if (!options.tracePath.isEmpty() && !(traceFile = std::fopen(qPrintable(options.tracePath), "a"))) {
+        std::fprintf(stderr, "nodra-panel-sim: cannot write %s\n", qPrintable(options.tracePath));
+        return 2;
+    }
     if (log)
         panel.setLog([log](const QString& line) {
             std::fprintf(log, "%s\n", line.toUtf8().constData());
@@ -566,6 +641,7 @@ int main(int argc, char** argv)
             continue;
         // The panel understands the line only at its own speed.
         const qint32 lineSpeed = terminal.lineSpeed();
+        trace("read %zd at %d: %s", n, lineSpeed, QByteArray(buffer, n).toPercentEncoding(":").constData());
         if (pace)
             input.arrive(n, lineSpeed);
         QList<sim::Reply> replies = panel.receive(QByteArray(buffer, n), lineSpeed);
