@@ -78,6 +78,8 @@ private Q_SLOTS:
     void unknownSiteOrSnapshotIsAnError();
     void misuseNeverTouchesTheArchive_data();
     void misuseNeverTouchesTheArchive();
+    void lookingIntoNoArchiveMakesNone_data();
+    void lookingIntoNoArchiveMakesNone();
     void unreachableArchiveChangesNothingOfTheOperation_data();
     void unreachableArchiveChangesNothingOfTheOperation();
 
@@ -399,6 +401,40 @@ void ArchiveCliTest::misuseNeverTouchesTheArchive()
     QVERIFY2(result.err.contains(said), qPrintable(result.err));
     QVERIFY2(!result.err.contains(u"архив объектов"_qs), qPrintable(result.err));
     QVERIFY(!QFileInfo::exists(path("data/sites.sqlite")));
+}
+
+void ArchiveCliTest::lookingIntoNoArchiveMakesNone_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("says");  // on standard output on success, else on standard error
+    const QString noSite = u"объекта «Школа 5» нет в архиве объектов"_qs;
+    QTest::newRow("sites") << QStringList{u"sites"_qs} << 0 << QString();
+    QTest::newRow("sites --json") << QStringList{u"sites"_qs, u"--json"_qs} << 0 << u"[\n]\n"_qs;
+    QTest::newRow("site-show") << QStringList{u"site-show"_qs, u"Школа 5"_qs} << 2 << noSite;
+    QTest::newRow("history") << QStringList{u"history"_qs, u"Школа 5"_qs} << 2 << noSite;
+    QTest::newRow("journal-archive") << QStringList{u"journal-archive"_qs, u"Школа 5"_qs} << 2 << noSite;
+    QTest::newRow("snapshot-export")
+        << QStringList{u"snapshot-export"_qs, u"Школа 5"_qs, u"1"_qs, u"--out"_qs, u"s.cn2"_qs} << 2 << noSite;
+}
+
+// Nothing was ever recorded in the data folder: the commands that only look
+// into the archive say what they find there, and make no archive file.
+void ArchiveCliTest::lookingIntoNoArchiveMakesNone()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, says);
+    if (const qsizetype out = arguments.indexOf(u"s.cn2"_qs); out >= 0)
+        arguments[out] = path("s.cn2");
+    const CliResult result = run(arguments + QStringList{u"--data-dir"_qs, path("data")});
+    QCOMPARE(result.exitCode, exitCode);
+    if (exitCode == 0)
+        QCOMPARE(result.out, says);
+    else
+        QVERIFY2(result.err.contains(says), qPrintable(result.err));
+    QVERIFY(!QFileInfo::exists(path("data/sites.sqlite")));
+    QVERIFY(!QFileInfo::exists(path("s.cn2")));
 }
 
 void ArchiveCliTest::unreachableArchiveChangesNothingOfTheOperation_data()

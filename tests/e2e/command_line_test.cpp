@@ -74,6 +74,14 @@ void CommandLineTest::cli_data()
                                           << u"nodra-cli: параметр --verify не принимает значения\n"_qs;
     QTest::newRow("--json where there is no JSON") << QStringList{u"ports"_qs, u"--json"_qs} << 2
                                                    << u"nodra-cli: команда ports не принимает параметр --json\n"_qs;
+    QTest::newRow("a file option where nothing is saved")
+        << QStringList{u"show"_qs, kGolden, u"--out"_qs, u"copy.cn2"_qs} << 2
+        << u"nodra-cli: команда show не принимает параметр --out\n"_qs;
+    QTest::newRow("--csv of a listing that has none") << QStringList{u"sites"_qs, u"--csv"_qs, u"sites.csv"_qs} << 2
+                                                      << u"nodra-cli: команда sites не принимает параметр --csv\n"_qs;
+    QTest::newRow("--pdf of a command that prints nothing")
+        << QStringList{u"journal"_qs, u"--pdf"_qs, u"journal.pdf"_qs} << 2
+        << u"nodra-cli: команда journal не принимает параметр --pdf\n"_qs;
     QTest::newRow("speed not in the list") << QStringList{u"ports"_qs, u"--baud"_qs, u"1200"_qs} << 2
                                            << u"скорость 1200 не поддерживается"_qs;
 }

@@ -126,7 +126,7 @@ struct Command {
     int maxArgs;
     Run run;
     bool paints = false;  // draws pages: needs the fonts of a GUI application
-    const char* flags = "";  // the flags it takes besides the link's options ("--panel --defaults")
+    const char* flags = "";  // the flags and file options it takes besides the link's ("--panel --defaults --out")
     bool onFiles = false;    // works on files alone (diff: unless --panel): no port list
     bool records = false;    // a panel operation recorded in the site archive under --site
 };
@@ -230,6 +230,10 @@ int RunJournalArchive(Context& context);
 // The site's archive, opened for a site command; nothing (and the message
 // said) when it cannot be.
 sites::SiteArchive* ArchiveForSites(Context& context);
+// The data folder's archive file when no --database is given and the file
+// has not been made yet (nothing was ever recorded there): the commands that
+// only look into the archive say so without creating it.
+std::optional<QString> ArchiveNotMadeYet(Context& context);
 // The named site of that archive; nothing (the message said, `status` the
 // exit status) when it has none of that name or cannot be asked.
 std::optional<sites::Site> NamedSite(Context& context, sites::SiteArchive& archive, const QString& name,

@@ -35,7 +35,7 @@ constexpr Command kCommands[] = {
     {"journal", "[--csv FILE]",
      "reads the panel's journal and prints one line per event, newest first; --csv also saves it as a "
      "CSV file (UTF-8 with a byte-order mark, \";\" between fields); with --site the read is added to the site's "
-     "journal archive", 0, 0, RunJournal, false, "", false, true},
+     "journal archive", 0, 0, RunJournal, false, "--csv", false, true},
     {"clear-journal", "", "erases the panel's journal", 0, 0, RunClearJournal, false, "", false, true},
     {"clock-get", "", "prints the panel's time as HH:MM:SS", 0, 0, RunClockGet},
     {"clock-set", "HH:MM:SS|now", "sets the panel's clock to that time, or to the computer's", 1, 1, RunClockSet},
@@ -43,22 +43,22 @@ constexpr Command kCommands[] = {
     {"reset-device", "", "resets the panel", 0, 0, RunResetDevice},
     {"gprs-read", "--out FILE.ini",
      "reads the GPRS communicator's settings into a communicator settings file (always at 115200 baud, "
-     "address 00)", 0, 0, RunGprsRead, false, "", false, true},
+     "address 00)", 0, 0, RunGprsRead, false, "--out", false, true},
     {"gprs-write", "FILE.ini [--allow-empty-servers]",
      "writes a communicator settings file into the GPRS communicator; a file that lacks sections is refused, and "
      "one with empty server entries only with --allow-empty-servers", 1, 1, RunGprsWrite, false,
      "--allow-empty-servers", false, true},
     {"defaults", "--out FILE.cn2", "writes the settings file the window saves right after start-up", 0, 0,
-     RunDefaults, false, "", true},
+     RunDefaults, false, "--out", true},
     {"resave", "IN.cn2 --out OUT.cn2", "opens a settings file and saves it again, as the window would", 1, 1,
-     RunResave, false, "", true},
+     RunResave, false, "--out", true},
     {"show", "FILE.cn2 [--json]", "prints every setting of a settings file by tab, caption and value in words", 1,
      1, RunShow, false, "--json", true},
     {"diff", "A.cn2 B.cn2 | FILE.cn2 --panel | FILE.cn2 --defaults",
      "compares two settings files, a file and the panel, or a file and the factory defaults, setting by setting "
      "in words; prints what differs, each side's value under its name ([--json] as JSON)", 1, 2, RunDiff, false,
      "--panel --defaults --json", true},
-    {"read", "--out FILE.cn2", "reads every setting of the panel into a settings file", 0, 0, RunRead, false, "",
+    {"read", "--out FILE.cn2", "reads every setting of the panel into a settings file", 0, 0, RunRead, false, "--out",
      false, true},
     {"write", "FILE.cn2 [--accept-warnings] [--full] [--verify]",
      "writes a settings file into the panel as a safe write: the panel's settings are read first and kept as a "
@@ -89,21 +89,21 @@ constexpr Command kCommands[] = {
     {"history", "NAME [--json | --csv FILE]",
      "lists what was done to a site's panel, oldest first: time, operation, result, user, host, snapshot, snapshot "
      "before, the settings changed (\"; \" between them), the message", 1, 1, RunHistory, false,
-     "--json --database", true},
+     "--json --csv --database", true},
     {"snapshot-export", "NAME ID --out FILE",
      "saves a snapshot of the site as a file, its form by the file's extension: .cd2 the codes, .ini the "
      "communicator's settings, anything else the settings file (.cn2), byte for byte as kept", 2, 2,
-     RunSnapshotExport, false, "--database", true},
+     RunSnapshotExport, false, "--out --database", true},
     {"journal-archive", "NAME [--kind K] [--loop N] [--since T] [--json | --csv FILE]",
      "lists a site's journal archive, oldest first: event number, name, after, before (the times of the two reads "
      "that bracket it; after is empty when unknown), gap (the reason on a gap row)", 1, 1, RunJournalArchive, false,
-     "--json --database --kind --loop --since", true},
+     "--json --csv --database --kind --loop --since", true},
     {"print-settings", "FILE.cn2 --pdf OUT.pdf", "the settings printout of a settings file, two A4 pages, as PDF",
-     1, 1, RunPrintSettings, true, "", true},
+     1, 1, RunPrintSettings, true, "--pdf", true},
     {"print-codes", "FILE.cd2 --pdf OUT.pdf", "the codes printout of a codes file, as PDF", 1, 1, RunPrintCodes,
-     true, "", true},
+     true, "--pdf", true},
     {"print-journal", "--pdf OUT.pdf", "reads the panel's journal and writes its printout as PDF", 0, 0,
-     RunPrintJournal, true, "", false, true},
+     RunPrintJournal, true, "--pdf", false, true},
 };
 
 nodra::base::HelpPage HelpPage()
@@ -233,13 +233,18 @@ int Usage(const QString& problem)
     return kUsage;
 }
 
-// A flag the command does not take is a usage problem, not something to ignore.
+// A flag or file option the command does not take is a usage problem, not
+// something to ignore: `show site.cn2 --out copy.cn2` would otherwise end
+// with success and no copy.
 QString FlagProblem(const Command& command, const Options& options)
 {
     QStringList taken = QString::fromLatin1(command.flags).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (command.records)
         taken << QStringLiteral("--site") << QStringLiteral("--database") << QStringLiteral("--no-archive");
-    const std::pair<const char*, bool> given[] = {{"--panel", options.panel},
+    const std::pair<const char*, bool> given[] = {{"--out", !options.out.isEmpty()},
+                                                  {"--csv", !options.csv.isEmpty()},
+                                                  {"--pdf", !options.pdf.isEmpty()},
+                                                  {"--panel", options.panel},
                                                   {"--site", !options.site.isEmpty()},
                                                   {"--database", !options.database.isEmpty()},
                                                   {"--no-archive", options.noArchive},

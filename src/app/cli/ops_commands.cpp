@@ -14,9 +14,7 @@
 #include "session/operations.h"
 #include "session/panel_search.h"
 #include "session/recording.h"
-#include "sites/location.h"
 
-#include <QFileInfo>
 
 #include <csignal>
 
@@ -78,7 +76,7 @@ session::ArchiveToAsk ArchiveToSearchWith(Context& context)
     const Options& options = context.options();
     if (options.noArchive)
         return {};
-    if (options.database.isEmpty() && !QFileInfo::exists(sites::DefaultArchiveFile(context.session().dataFolder())))
+    if (ArchiveNotMadeYet(context))
         return {};
     return [&context] {
         session::Session& session = context.session();

@@ -8,9 +8,11 @@
 #include "codes/codes_file.h"
 #include "config/settings_file.h"
 #include "session/recording.h"
+#include "sites/location.h"
 #include "sites/messages.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -244,6 +246,16 @@ int ArchiveFailed(Context& context, const QString& error)
 
 }  // namespace
 
+std::optional<QString> ArchiveNotMadeYet(Context& context)
+{
+    if (!context.options().database.isEmpty())
+        return std::nullopt;
+    const QString file = sites::DefaultArchiveFile(context.session().dataFolder());
+    if (QFileInfo::exists(file))
+        return std::nullopt;
+    return file;
+}
+
 sites::SiteArchive* ArchiveForSites(Context& context)
 {
     session::Session& session = context.session();
@@ -308,6 +320,11 @@ SiteAt OpenNamedSite(Context& context, bool takesCsv = false)
         at.status = *status;
         return at;
     }
+    if (const auto file = ArchiveNotMadeYet(context)) {
+        context.err() << kNoSuchSite.arg(base::EscapeControls(context.args()[0]), *file) << Qt::endl;
+        at.status = kUsage;
+        return at;
+    }
     at.archive = ArchiveForSites(context);
     if (!at.archive) {
         at.status = kFailed;
@@ -321,6 +338,8 @@ SiteAt OpenNamedSite(Context& context, bool takesCsv = false)
 
 int RunSites(Context& context)
 {
+    if (ArchiveNotMadeYet(context))
+        return PrintListing<sites::Site>(context, {}, kSiteColumns);
     sites::SiteArchive* archive = ArchiveForSites(context);
     if (!archive)
         return kFailed;
