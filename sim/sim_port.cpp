@@ -114,6 +114,15 @@ void SimPort::clearInput()
     dropArrived();
 }
 
+void SimPort::clearInputBeforeReply()
+{
+    QByteArray arrived;
+    for (auto it = input_.begin(); it != input_.end() && it->atUs <= clock_.nowUs(); ++it)
+        arrived.append(it->byte);
+    const qsizetype kept = link::BegunReply(arrived).size();
+    input_.erase(input_.begin(), input_.begin() + (arrived.size() - kept));
+}
+
 void SimPort::settle(qint64 quietUs)
 {
     ensureUsable();

@@ -32,6 +32,7 @@ public:
     void write(const QByteArray& data) override { active_->write(data); }
     QByteArray read(int limit) override { return active_->read(limit); }
     void clearInput() override { active_->clearInput(); }
+    void clearInputBeforeReply() override { active_->clearInputBeforeReply(); }
     void settle(qint64 quietUs) override { active_->settle(quietUs); }
     void setBaudRate(qint32 baud) override;
     qint32 baudRate() const override { return active_->baudRate(); }

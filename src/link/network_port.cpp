@@ -496,6 +496,17 @@ void NetworkPort::clearInput()
     takeArrived();
 }
 
+void NetworkPort::clearInputBeforeReply()
+{
+    if (!open_) {
+        pending_.clear();
+        return;
+    }
+    if (socket_.state() != QAbstractSocket::ConnectedState)
+        lose();
+    pending_ = BegunReply(pending_ + takeArrived());
+}
+
 void NetworkPort::settle(qint64 quietUs)
 {
     if (!open_)

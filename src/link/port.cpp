@@ -1,5 +1,7 @@
 #include "link/port.h"
 
+#include "base/hex.h"
+
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cmath>
@@ -85,6 +87,20 @@ QByteArray ReadUnderRule(ReadRule& rule, QByteArray& pending, const ReadSteps& s
         steps.wait(leftUs);
     }
     return rule.text();
+}
+
+QByteArray BegunReply(const QByteArray& arrived)
+{
+    const qsizetype start = arrived.lastIndexOf(':');
+    if (start < 0)
+        return {};
+    // A reply is hex digits after its ":", and ends with ";": a stray ":"
+    // in noise is followed by anything else, and is dropped with it.
+    const QByteArray rest = arrived.mid(start + 1);
+    const QByteArray digits = rest.endsWith(';') ? rest.chopped(1) : rest;
+    if (!base::IsHexText(QString::fromLatin1(digits)))
+        return {};
+    return arrived.mid(start);
 }
 
 void SettleLine(qint64 quietUs, const std::function<bool(qint64 us)>& inputWithin)

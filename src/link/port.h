@@ -134,6 +134,11 @@ struct ReadSteps {
 };
 QByteArray ReadUnderRule(ReadRule& rule, QByteArray& pending, const ReadSteps& steps);
 
+// What clearInputBeforeReply keeps of the input that has arrived: from its
+// last ":" on when a reply can begin there (hex digits after it, a ";" only
+// at the end), else nothing.
+QByteArray BegunReply(const QByteArray& arrived);
+
 // How a real port lets the line settle: until it has been quiet for
 // `quietUs`, or for kSettleLimitFactor times that on a line that never goes
 // quiet. `inputWithin(us)` waits up to `us` for input, drops what came and
@@ -159,6 +164,13 @@ public:
     // Drops late input: whatever has arrived and not been read (a reply that
     // came after its read gave up, characters received at another speed).
     virtual void clearInput() = 0;
+    // Between the tries of one request: drops what has arrived unread up to
+    // the last ":", and keeps a reply that has begun there for the next
+    // read. A reply late for one try that began while the computer was held
+    // up before the next is the same request's and the right data; a tail
+    // or noise before it is dropped as clearInput drops it. A port that
+    // cannot tell clears.
+    virtual void clearInputBeforeReply() { clearInput(); }
     // Reads and drops input until nothing has arrived for `quietUs`, or
     // kSettleLimitFactor times that has passed. Throws PortError.
     virtual void settle(qint64 quietUs) = 0;

@@ -192,6 +192,31 @@ void SerialPort::clearInput()
     }
 }
 
+namespace {
+// A line that keeps babbling is not waited on: this many takes of what the
+// system holds, then the rest is the next read's.
+constexpr int kPullsBeforeReply = 4;
+}  // namespace
+
+void SerialPort::clearInputBeforeReply()
+{
+    if (!port_.isOpen()) {
+        pending_.clear();
+        return;
+    }
+    // Everything the system holds comes in first, so that no noise is left
+    // behind the begun reply; what arrives after is the reply's own rest.
+    QByteArray arrived = pending_ + port_.readAll();
+    for (int pull = 0; pull < kPullsBeforeReply; ++pull) {
+        waitForInput(0);
+        const QByteArray more = port_.readAll();
+        if (more.isEmpty())
+            break;
+        arrived += more;
+    }
+    pending_ = BegunReply(arrived);
+}
+
 void SerialPort::settle(qint64 quietUs)
 {
     if (!port_.isOpen())

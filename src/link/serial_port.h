@@ -24,6 +24,7 @@ public:
     void write(const QByteArray& data) override;
     QByteArray read(int limit) override;
     void clearInput() override;
+    void clearInputBeforeReply() override;
     void settle(qint64 quietUs) override;
     void setBaudRate(qint32 baud) override;
     qint32 baudRate() const override { return baud_; }

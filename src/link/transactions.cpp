@@ -13,12 +13,21 @@ constexpr int kAnyData = -1;
 // of bytes; no reply can be shown to fit it.
 constexpr int kNoReplyFits = -2;
 
+// Whether a try is the first of its request.
+enum class Try { First, Later };
+
 // One try: RTS off, the request out, RTS on (it stays on), the reply in. The
-// input is emptied first, so that a reply that came late for an earlier try is
-// not read as the reply to this one.
-QString Exchange(Port& port, const QString& request, int limit)
+// input is emptied first, so that a reply that came late for an earlier
+// request is not read as the reply to this one. A later try of the same
+// request keeps a reply that has begun (from its ":"): it is that request's
+// reply, late for the try before, and came while the computer was held up
+// between the two.
+QString Exchange(Port& port, const QString& request, int limit, Try which = Try::First)
 {
-    port.clearInput();
+    if (which == Try::First)
+        port.clearInput();
+    else
+        port.clearInputBeforeReply();
     port.setRts(false);
     port.write(request.toLatin1());
     port.setRts(true);
@@ -66,8 +75,9 @@ QString ThreeTries(PanelLink& link, const QString& request, int limit, int dataB
                 break;
             if (tries.count() == 0)
                 link.payQuiet();
+            const Try which = tries.count() == 0 ? Try::First : Try::Later;
             tries.sending();
-            const QString reply = Exchange(link.port(), request, limit);
+            const QString reply = Exchange(link.port(), request, limit, which);
             if (CheckReplyFrame(reply, ChecksumCheck::Verify)) {
                 if (reply == request)  // an echo is no reply, and no further try is made
                     break;

@@ -70,6 +70,8 @@ private Q_SLOTS:
     void lateReplyIsNotTakenForTheNextRequest();
     void triesFollowOneAnother_data();
     void triesFollowOneAnother();
+    void lateReplyBetweenTriesIsTaken_data();
+    void lateReplyBetweenTriesIsTaken();
     void aFailedTransactionWaitsOnlyBeforeTheNextRequest();
     void slowLineFitsItsReadTimeout();
     void memoryRoundTrip();
@@ -295,6 +297,39 @@ void TransactionsTest::triesFollowOneAnother()
     QCOMPARE(ReplyPayload(ReadEeprom(bench.link, QStringLiteral("01"), QStringLiteral("0140"))), QStringLiteral("BB"));
     QCOMPARE(bench.tries(), tries + 1);
     QVERIFY(!bench.link.owesQuiet());
+}
+
+// The computer held up between two tries (the window redraws) while the
+// reply late for the first one comes in: what came is the same request's
+// reply, and the second try takes it, whole or begun, instead of dropping
+// it and waiting for its own, as late. What is no reply (noise with a stray
+// ":", the tail of a reply cut off) is dropped as before.
+void TransactionsTest::lateReplyBetweenTriesIsTaken_data()
+{
+    QTest::addColumn<int>("heldUpUs");  // before each try
+    QTest::addColumn<bool>("noise");    // a burst of noise before every reply
+    QTest::addColumn<int>("tries");
+    // The reply, 12 characters at 115200 (1.04 ms), starts 5 ms after the
+    // first try has given up; a burst of noise takes 0.87 ms, then 3 ms of quiet.
+    QTest::newRow("the reply begun when the next try starts") << 5500 << false << 2;
+    QTest::newRow("the whole reply in between") << 20000 << false << 2;
+    QTest::newRow("noise and the whole reply in between") << 20000 << true << 2;
+    QTest::newRow("only the noise in between") << 7000 << true << 2;
+}
+
+void TransactionsTest::lateReplyBetweenTriesIsTaken()
+{
+    QFETCH(int, heldUpUs);
+    QFETCH(bool, noise);
+    QFETCH(int, tries);
+    Bench bench;
+    bench.panel.memory().writeHex(sim::Area::Eeprom, 0x0130, QStringLiteral("AA"));
+    bench.panel.faults().delayMs = int(ReadTimeoutUs(kReadEepromLimit) / 1000) + 5;
+    bench.panel.faults().noiseEvery = noise ? 1 : 0;
+    bench.link.setPump([&] { bench.port.clock().advanceUs(heldUpUs); });
+    const QString reply = ReadEeprom(bench.link, QStringLiteral("01"), QStringLiteral("0130"));
+    QCOMPARE(reply == kFailed ? reply : ReplyPayload(reply), QStringLiteral("AA"));
+    QCOMPARE(bench.tries(), tries);
 }
 
 // A transaction that failed makes the next request wait for the line to
