@@ -15,7 +15,6 @@
 #include "session/panel_search.h"
 #include "session/recording.h"
 
-
 #include <csignal>
 
 namespace nodra::cli {
