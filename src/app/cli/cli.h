@@ -63,9 +63,9 @@ struct Options {
 // window that has just started holds it, on the line to the panel.
 class Context {
 public:
-    // `onFiles`: the command works on files alone, and the machine's ports
-    // are not listed.
-    Context(const Options& options, QStringList args, bool onFiles = false);
+    // The machine's ports are not listed here: preparePort looks for one
+    // only when no --port names it, and the commands on files never do.
+    Context(const Options& options, QStringList args);
 
     const Options& options() const { return options_; }
     const QStringList& args() const { return args_; }
@@ -127,7 +127,6 @@ struct Command {
     Run run;
     bool paints = false;  // draws pages: needs the fonts of a GUI application
     const char* flags = "";  // the flags and file options it takes besides the link's ("--panel --defaults --out")
-    bool onFiles = false;    // works on files alone (diff: unless --panel): no port list
     bool records = false;    // a panel operation recorded in the site archive under --site
 };
 

@@ -35,31 +35,31 @@ constexpr Command kCommands[] = {
     {"journal", "[--csv FILE]",
      "reads the panel's journal and prints one line per event, newest first; --csv also saves it as a "
      "CSV file (UTF-8 with a byte-order mark, \";\" between fields); with --site the read is added to the site's "
-     "journal archive", 0, 0, RunJournal, false, "--csv", false, true},
-    {"clear-journal", "", "erases the panel's journal", 0, 0, RunClearJournal, false, "", false, true},
+     "journal archive", 0, 0, RunJournal, false, "--csv", true},
+    {"clear-journal", "", "erases the panel's journal", 0, 0, RunClearJournal, false, "", true},
     {"clock-get", "", "prints the panel's time as HH:MM:SS", 0, 0, RunClockGet},
     {"clock-set", "HH:MM:SS|now", "sets the panel's clock to that time, or to the computer's", 1, 1, RunClockSet},
     {"reset-sound", "", "silences the panel's sounder", 0, 0, RunResetSound},
     {"reset-device", "", "resets the panel", 0, 0, RunResetDevice},
     {"gprs-read", "--out FILE.ini",
      "reads the GPRS communicator's settings into a communicator settings file (always at 115200 baud, "
-     "address 00)", 0, 0, RunGprsRead, false, "--out", false, true},
+     "address 00)", 0, 0, RunGprsRead, false, "--out", true},
     {"gprs-write", "FILE.ini [--allow-empty-servers]",
      "writes a communicator settings file into the GPRS communicator; a file that lacks sections is refused, and "
      "one with empty server entries only with --allow-empty-servers", 1, 1, RunGprsWrite, false,
-     "--allow-empty-servers", false, true},
+     "--allow-empty-servers", true},
     {"defaults", "--out FILE.cn2", "writes the settings file the window saves right after start-up", 0, 0,
-     RunDefaults, false, "--out", true},
+     RunDefaults, false, "--out"},
     {"resave", "IN.cn2 --out OUT.cn2", "opens a settings file and saves it again, as the window would", 1, 1,
-     RunResave, false, "--out", true},
+     RunResave, false, "--out"},
     {"show", "FILE.cn2 [--json]", "prints every setting of a settings file by tab, caption and value in words", 1,
-     1, RunShow, false, "--json", true},
+     1, RunShow, false, "--json"},
     {"diff", "A.cn2 B.cn2 | FILE.cn2 --panel | FILE.cn2 --defaults",
      "compares two settings files, a file and the panel, or a file and the factory defaults, setting by setting "
      "in words; prints what differs, each side's value under its name ([--json] as JSON)", 1, 2, RunDiff, false,
-     "--panel --defaults --json", true},
+     "--panel --defaults --json"},
     {"read", "--out FILE.cn2", "reads every setting of the panel into a settings file", 0, 0, RunRead, false, "--out",
-     false, true},
+     true},
     {"write", "FILE.cn2 [--accept-warnings] [--full] [--verify]",
      "writes a settings file into the panel as a safe write: the panel's settings are read first and kept as a "
      "backup in the data folder, only the blocks that differ are sent (the panel's speed and address last), the "
@@ -69,41 +69,41 @@ constexpr Command kCommands[] = {
      "sent (exit 2) unless --accept-warnings is given. --full sends every block without reading or keeping "
      "anything first and without the read-back, as the write always did; --verify then reads the whole panel "
      "back and fails, listing what differs, unless it holds what was written", 1, 1, RunWrite, false,
-     "--verify --full --accept-warnings", false, true},
+     "--verify --full --accept-warnings", true},
     {"codes-write", "FILE.cd2",
      "writes the 80 report codes of a codes file into the panel as a safe write (the panel's settings kept "
      "first, its codes as a .cd2 beside them; only the pieces that differ sent; read back) and restarts it", 1, 1,
-     RunCodesWrite, false, "", false, true},
+     RunCodesWrite, false, "", true},
     {"restore", "BACKUP.cn2 | --last | --site NAME --snapshot ID",
      "writes a backup back into the panel (\"Вернуть прежние установки\"), itself as a safe write: the present "
      "settings kept first, only what differs sent, read back; --last takes the newest backup of the data "
      "folder, --snapshot a snapshot of the site's settings from the site archive (recorded as \"restore\"). "
      "The panel is addressed at the address the backup holds unless --address names another", 0, 1,
-     RunRestore, false, "--last --snapshot", false, true},
+     RunRestore, false, "--last --snapshot", true},
     {"sites", "[--json]",
      "lists the sites of the site archive, one a line: name, address, object number, device code, panel address, "
-     "speed, port, changed (tab-separated)", 0, 0, RunSites, false, "--json --database", true},
+     "speed, port, changed (tab-separated)", 0, 0, RunSites, false, "--json --database"},
     {"site-show", "NAME [--json]",
      "shows a site's card (a field a line: key, tab, value) and its snapshots (\"snapshot\", id, time, source, "
-     "SHA-256)", 1, 1, RunSiteShow, false, "--json --database", true},
+     "SHA-256)", 1, 1, RunSiteShow, false, "--json --database"},
     {"history", "NAME [--json | --csv FILE]",
      "lists what was done to a site's panel, oldest first: time, operation, result, user, host, snapshot, snapshot "
      "before, the settings changed (\"; \" between them), the message", 1, 1, RunHistory, false,
-     "--json --csv --database", true},
+     "--json --csv --database"},
     {"snapshot-export", "NAME ID --out FILE",
      "saves a snapshot of the site as a file, its form by the file's extension: .cd2 the codes, .ini the "
      "communicator's settings, anything else the settings file (.cn2), byte for byte as kept", 2, 2,
-     RunSnapshotExport, false, "--out --database", true},
+     RunSnapshotExport, false, "--out --database"},
     {"journal-archive", "NAME [--kind K] [--loop N] [--since T] [--json | --csv FILE]",
      "lists a site's journal archive, oldest first: event number, name, after, before (the times of the two reads "
      "that bracket it; after is empty when unknown), gap (the reason on a gap row)", 1, 1, RunJournalArchive, false,
-     "--json --csv --database --kind --loop --since", true},
+     "--json --csv --database --kind --loop --since"},
     {"print-settings", "FILE.cn2 --pdf OUT.pdf", "the settings printout of a settings file, two A4 pages, as PDF",
-     1, 1, RunPrintSettings, true, "--pdf", true},
+     1, 1, RunPrintSettings, true, "--pdf"},
     {"print-codes", "FILE.cd2 --pdf OUT.pdf", "the codes printout of a codes file, as PDF", 1, 1, RunPrintCodes,
-     true, "--pdf", true},
+     true, "--pdf"},
     {"print-journal", "--pdf OUT.pdf", "reads the panel's journal and writes its printout as PDF", 0, 0,
-     RunPrintJournal, true, "--pdf", false, true},
+     RunPrintJournal, true, "--pdf", true},
 };
 
 nodra::base::HelpPage HelpPage()
@@ -338,7 +338,7 @@ int main(int argc, char** argv)
     const auto app = MakeApplication(*command, argc, argv);
     int status = kSuccess;
     {
-        Context context(line.options, args, command->onFiles && !line.options.panel);
+        Context context(line.options, args);
         // restore --snapshot takes a site that is there; the others make one.
         // A printout's recording is nodra-cli-print's, which it hands over to.
         if (command->records && (!command->paints || NODRA_CLI_PRINTING))

@@ -9,13 +9,13 @@
 
 namespace nodra::cli {
 
-Context::Context(const Options& options, QStringList args, bool onFiles)
+Context::Context(const Options& options, QStringList args)
     : options_(options), args_(std::move(args)), out_(stdout), err_(stderr)
 {
     port_.setNetworkAllowanceMs(options_.netTimeoutMs);
     // No communicator start-up file: the commands start from the tab's own values.
     view_.setQuiet(options_.quiet);
-    session::Start(session_, QString(), view_, onFiles ? session::PortList::Skipped : session::PortList::Listed);
+    session::Start(session_, QString(), view_, session::PortList::Skipped);
     session_.link().setDeviceAddress(options_.deviceAddress);
     if (!options_.dataDir.isEmpty())
         session_.setDataFolder(options_.dataDir);
