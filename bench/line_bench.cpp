@@ -612,10 +612,18 @@ std::optional<Figure> Through(const QString& name, const QStringList& command, q
         const std::unique_ptr<test::Ser2netProcess> owned(server);
         if (port.isEmpty())
             return std::nullopt;
+        const qint64 runStartUs = HoldUps::nowUs();
         const auto once = RunCli(command + QStringList{QStringLiteral("--port"), port, QStringLiteral("--baud"),
                                                        QString::number(baud)});
-        if (!once || !once->inside)
+        if (!once || !once->inside) {
+            std::fprintf(stderr, "the simulator's trace of that run's line (monotonic seconds):\n%s\n",
+                         sim.traceOfReplies(40).constData());
+            if (figure.repeatAfterHoldUp(run, runStartUs)) {
+                --run;
+                continue;
+            }
             return std::nullopt;
+        }
         figure.inside << *once->inside;
         figure.withProcess << once->withProcess;
     }
@@ -642,15 +650,26 @@ void Network()
         {"write-all", QStringList{QStringLiteral("write"), site, QStringLiteral("--accept-warnings")} + DataDir()},
     };
     for (const auto& [name, command] : operations) {
+        const qint64 startUs = HoldUps::nowUs();
         const auto local = Through(QLatin1String(name), command, baud, direct);
-        if (!local)
+        if (!local) {
+            std::printf("| %s at %d over the network | the direct serial run to hold it against failed | | | | | | "
+                        "%s | %s | %s |\n",
+                        name, baud, qPrintable(LoadAverage()),
+                        qPrintable(HoldUps::describe(holdUps->since(startUs))),
+                        qPrintable(lockFolder));
             continue;
+        }
         for (const bool rfc2217 : {false, true}) {
             const QString over = rfc2217 ? QStringLiteral("RFC 2217") : QStringLiteral("raw TCP");
             auto networked = Through(QStringLiteral("%1 at %2 over %3").arg(QLatin1String(name)).arg(baud).arg(over),
                                      command, baud, behind(rfc2217));
             if (!networked) {
-                std::printf("%s over %s: ser2net could not be used\n", name, qPrintable(over));
+                std::printf("| %s at %d over %s | ser2net could not be used, or a run failed | | | | | | %s | %s | "
+                            "%s |\n",
+                            name, baud, qPrintable(over), qPrintable(LoadAverage()),
+                            qPrintable(HoldUps::describe(holdUps->since(startUs))),
+                            qPrintable(lockFolder));
                 continue;
             }
             networked->limit = Median(local->inside);
