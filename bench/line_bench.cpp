@@ -250,6 +250,15 @@ struct Figure {
     }
 };
 
+// A run that failed: the simulator's trace of its line is said, for telling
+// a panel held up from a reply lost, and whether the run is made again.
+bool MadeAgain(Figure& figure, const Sim& sim, int run, qint64 runStartUs)
+{
+    std::fprintf(stderr, "the simulator's trace of that run's line (monotonic seconds):\n%s\n",
+                 sim.traceOfReplies(40).constData());
+    return figure.repeatAfterHoldUp(run, runStartUs);
+}
+
 void PrintHeader()
 {
     std::printf("| benchmark | median inside (with the process) | runs inside, s | runs with the process, s | limit "
@@ -366,9 +375,7 @@ std::optional<Figure> LineFigure(const QString& name, const QStringList& command
             // What the panel heard and said, for telling a slow panel from a lost reply.
             std::fprintf(stderr, "the simulator's log of that run (its last frames):\n%s\n",
                          sim.logTail(12).constData());
-            std::fprintf(stderr, "and its trace of the line (monotonic seconds):\n%s\n",
-                         sim.traceOfReplies(40).constData());
-            if (figure.repeatAfterHoldUp(run, runStartUs)) {
+            if (MadeAgain(figure, sim, run, runStartUs)) {
                 --run;
                 continue;
             }
@@ -568,9 +575,7 @@ void Remembered()
             const auto once = RunCli({QStringLiteral("search"), QStringLiteral("--port"), sim.terminal(),
                                       QStringLiteral("--data-dir"), data, QStringLiteral("--quiet")});
             if (!once || !once->inside) {
-                std::fprintf(stderr, "the simulator's trace of that run's line (monotonic seconds):\n%s\n",
-                             sim.traceOfReplies(40).constData());
-                if (figure.repeatAfterHoldUp(run, runStartUs)) {
+                if (MadeAgain(figure, sim, run, runStartUs)) {
                     --run;
                     continue;
                 }
@@ -616,9 +621,7 @@ std::optional<Figure> Through(const QString& name, const QStringList& command, q
         const auto once = RunCli(command + QStringList{QStringLiteral("--port"), port, QStringLiteral("--baud"),
                                                        QString::number(baud)});
         if (!once || !once->inside) {
-            std::fprintf(stderr, "the simulator's trace of that run's line (monotonic seconds):\n%s\n",
-                         sim.traceOfReplies(40).constData());
-            if (figure.repeatAfterHoldUp(run, runStartUs)) {
+            if (MadeAgain(figure, sim, run, runStartUs)) {
                 --run;
                 continue;
             }
