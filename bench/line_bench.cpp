@@ -290,6 +290,16 @@ void Print(const Figure& figure)
     std::fflush(stdout);
 }
 
+// A row for a figure that could not be measured: what happened in the
+// median's column, the goal's verdict (if any) in its own.
+void PrintUnmeasured(const QString& name, const QString& what, const QString& verdict, qint64 startUs)
+{
+    std::printf("| %s | %s | | | | | %s | %s | %s | %s |\n", qPrintable(name), qPrintable(what),
+                qPrintable(verdict), qPrintable(LoadAverage()), qPrintable(HoldUps::describe(holdUps->since(startUs))),
+                qPrintable(lockFolder));
+    std::fflush(stdout);
+}
+
 constexpr int kRuns = 5;            // each line figure, the search aside
 constexpr int kSearchRuns = 3;      // the search takes 37 s a run
 constexpr double kLineGoal = 1.15;  // read-all, write-all, journal: inside / wire
@@ -585,9 +595,8 @@ void Remembered()
             figure.withProcess << once->withProcess;
         }
         if (figure.inside.size() < kRuns) {
-            std::printf("| %s | not found in run %lld | | | | | MISSED | %s | %s | %s |\n", qPrintable(figure.name),
-                        qlonglong(figure.inside.size() + 1), qPrintable(LoadAverage()),
-                        qPrintable(HoldUps::describe(holdUps->since(figure.startUs))), qPrintable(lockFolder));
+            PrintUnmeasured(figure.name, QStringLiteral("not found in run %1").arg(figure.inside.size() + 1),
+                            QStringLiteral("MISSED"), figure.startUs);
             continue;
         }
         figure.limit = kRememberedLimit;
@@ -656,23 +665,17 @@ void Network()
         const qint64 startUs = HoldUps::nowUs();
         const auto local = Through(QLatin1String(name), command, baud, direct);
         if (!local) {
-            std::printf("| %s at %d over the network | the direct serial run to hold it against failed | | | | | | "
-                        "%s | %s | %s |\n",
-                        name, baud, qPrintable(LoadAverage()),
-                        qPrintable(HoldUps::describe(holdUps->since(startUs))),
-                        qPrintable(lockFolder));
+            PrintUnmeasured(QStringLiteral("%1 at %2 over the network").arg(QLatin1String(name)).arg(baud),
+                            QStringLiteral("the direct serial run to hold it against failed"), QString(), startUs);
             continue;
         }
         for (const bool rfc2217 : {false, true}) {
             const QString over = rfc2217 ? QStringLiteral("RFC 2217") : QStringLiteral("raw TCP");
-            auto networked = Through(QStringLiteral("%1 at %2 over %3").arg(QLatin1String(name)).arg(baud).arg(over),
-                                     command, baud, behind(rfc2217));
+            const QString figureName = QStringLiteral("%1 at %2 over %3").arg(QLatin1String(name)).arg(baud).arg(over);
+            auto networked = Through(figureName, command, baud, behind(rfc2217));
             if (!networked) {
-                std::printf("| %s at %d over %s | ser2net could not be used, or a run failed | | | | | | %s | %s | "
-                            "%s |\n",
-                            name, baud, qPrintable(over), qPrintable(LoadAverage()),
-                            qPrintable(HoldUps::describe(holdUps->since(startUs))),
-                            qPrintable(lockFolder));
+                PrintUnmeasured(figureName, QStringLiteral("ser2net could not be used, or a run failed"), QString(),
+                                startUs);
                 continue;
             }
             networked->limit = Median(local->inside);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace nodra::link {
 
@@ -486,25 +487,24 @@ QByteArray NetworkPort::read(int limit)
     return text;
 }
 
-void NetworkPort::clearInput()
+QByteArray NetworkPort::takeUnread()
 {
-    pending_.clear();
+    QByteArray unread = std::exchange(pending_, QByteArray());
     if (!open_)
-        return;
+        return {};
     if (socket_.state() != QAbstractSocket::ConnectedState)
         lose();
-    takeArrived();
+    return unread + takeArrived();
+}
+
+void NetworkPort::clearInput()
+{
+    takeUnread();
 }
 
 void NetworkPort::clearInputBeforeReply()
 {
-    if (!open_) {
-        pending_.clear();
-        return;
-    }
-    if (socket_.state() != QAbstractSocket::ConnectedState)
-        lose();
-    pending_ = BegunReply(pending_ + takeArrived());
+    pending_ = BegunReply(takeUnread());
 }
 
 void NetworkPort::settle(qint64 quietUs)

@@ -98,6 +98,9 @@ private:
     void sendComPort(quint8 command, const QByteArray& value);
     // Whatever has come in, telnet taken out.
     QByteArray takeArrived();
+    // What came and was not read yet, the port's and the socket's, taken
+    // out (nothing on a closed port); a lost connection throws.
+    QByteArray takeUnread();
     void takeTelnet(quint8 byte, QByteArray& data);
     void answerOption(quint8 verb, quint8 option);
     void takeSubnegotiation();
